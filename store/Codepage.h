@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// Our own fixed tables of code pages 852 (the tables on disk) and 1250 (text files for the
+// user). Qt's ICU converter differs from standard 852 at a few control positions and writes
+// 0x1A, the table end byte, for what 1250 cannot hold, so neither is used.
+namespace store::codepage {
+
+QString fromCp852(QByteArrayView bytes);
+// A character with no place in code page 852 is written as '?'.
+QByteArray toCp852(QStringView text);
+
+QString fromCp1250(QByteArrayView bytes);
+// A character with no place in Windows-1250 is written as '?'.
+QByteArray toCp1250(QStringView text);
+
+} // namespace store::codepage

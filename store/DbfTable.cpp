@@ -1,0 +1,849 @@
+#include "DbfTable.h"
+
+#include "Clock.h"
+#include "Codepage.h"
+#include "Paths.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace store {
+
+namespace {
+
+constexpr char kEndByte = 0x1A;
+constexpr char kHeaderEnd = 0x0D;
+constexpr int kMaxFields = 255;
+
+std::function<void(const QString &)> &warningHandler()
+{
+    static std::function<void(const QString &)> handler;
+    return handler;
+}
+
+QString reasonText(int err)
+{
+    switch (err) {
+    case ENOENT:
+        return QStringLiteral("soubor neexistuje");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("přístup byl odepřen");
+    case EROFS:
+        return QStringLiteral("disk je chráněn proti zápisu");
+    case ENOSPC:
+        return QStringLiteral("na disku není dost místa");
+    case EISDIR:
+        return QStringLiteral("jde o adresář");
+    case EIO:
+        return QStringLiteral("chyba při čtení nebo zápisu na disk");
+    default:
+        return QStringLiteral("systémová chyba %1").arg(err);
+    }
+}
+
+void putU16(char *p, quint32 v)
+{
+    p[0] = char(v & 0xFF);
+    p[1] = char((v >> 8) & 0xFF);
+}
+
+void putU32(char *p, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+quint32 getU16(const char *p)
+{
+    return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8);
+}
+
+quint32 getU32(const char *p)
+{
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= quint32(quint8(p[i])) << (8 * i);
+    return v;
+}
+
+void putDate(char *p)
+{
+    const QDate d = Clock::today();
+    p[0] = char(std::clamp(d.year() - 1900, 0, 255));
+    p[1] = char(d.month());
+    p[2] = char(d.day());
+}
+
+// dBase III and the formats that extend it with the same layout of character fields.
+bool knownVersion(quint8 v)
+{
+    switch (v) {
+    case 0x03: // dBase III
+    case 0x83: // dBase III with memo file
+    case 0x8B: // dBase IV with memo file
+    case 0xF5: // FoxPro with memo file
+    case 0x30: // Visual FoxPro
+    case 0x31:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool writeAll(int fd, qint64 offset, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        offset += n;
+        size -= n;
+    }
+    return true;
+}
+
+QByteArray trimmedField(const char *p, int width)
+{
+    int begin = 0;
+    int end = width;
+    while (begin < end && quint8(p[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && quint8(p[end - 1]) <= 0x20)
+        --end;
+    return QByteArray::fromRawData(p + begin, end - begin);
+}
+
+} // namespace
+
+DbfTable::DbfTable(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DbfTable::~DbfTable()
+{
+    close();
+}
+
+void DbfTable::setFileName(const QString &fileName)
+{
+    m_fileName = fileName;
+}
+
+QString DbfTable::filePath() const
+{
+    return paths::resolve(m_fileName);
+}
+
+bool DbfTable::exists() const
+{
+    return paths::fileExists(m_fileName);
+}
+
+void DbfTable::setFieldDefs(const FieldDefs &defs)
+{
+    if (isOpen())
+        return;
+    m_fields = defs;
+    rebuildFieldIndex();
+}
+
+void DbfTable::rebuildFieldIndex()
+{
+    m_offsets.resize(m_fields.size());
+    m_fieldByName.clear();
+    int offset = 1;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        m_offsets[i] = offset;
+        offset += m_fields.at(i).width;
+        const QString key = m_fields.at(i).name.toLower();
+        if (!m_fieldByName.contains(key))
+            m_fieldByName.insert(key, i);
+    }
+    m_recordLength = offset;
+}
+
+bool DbfTable::fail(const QString &message)
+{
+    m_error = message;
+    return false;
+}
+
+QByteArray DbfTable::headerBytes(const FieldDefs &defs, quint32 recordCount)
+{
+    const int n = int(defs.size());
+    const int headerLength = 32 + 32 * n + 1;
+    int recordLength = 1;
+    for (const FieldDef &f : defs)
+        recordLength += f.width;
+
+    QByteArray h(headerLength, '\0');
+    char *p = h.data();
+    p[0] = 0x03;
+    putDate(p + 1);
+    putU32(p + 4, recordCount);
+    putU16(p + 8, quint32(headerLength));
+    putU16(p + 10, quint32(recordLength));
+    p[29] = 0x58;
+    for (int i = 0; i < n; ++i) {
+        char *d = p + 32 + 32 * i;
+        const QByteArray name = defs.at(i).name.toLatin1().left(10);
+        std::memcpy(d, name.constData(), size_t(name.size()));
+        d[11] = defs.at(i).type;
+        d[16] = char(defs.at(i).width);
+        d[17] = char(defs.at(i).decimals);
+    }
+    p[headerLength - 1] = kHeaderEnd;
+    return h;
+}
+
+bool DbfTable::writeTableFile(const QString &path, const FieldDefs &defs,
+                              const QList<QByteArray> &records, QString *error)
+{
+    QByteArray bytes = headerBytes(defs, quint32(records.size()));
+    qsizetype total = bytes.size() + 1;
+    for (const QByteArray &r : records)
+        total += r.size();
+    bytes.reserve(total);
+    for (const QByteArray &r : records)
+        bytes.append(r);
+    bytes.append(kEndByte);
+
+    // A hidden name beside the target: a crash leaves at most this file, which backups pass over.
+    const QString dir = paths::directoryOf(path);
+    const QString temp = dir + u'.' + paths::fileNameOf(path) + QStringLiteral(".tmp");
+    const QByteArray tempName = QFile::encodeName(temp);
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (error)
+            *error = QStringLiteral("Tabulku \"%1\" nelze vytvořit: %2.").arg(path, reasonText(errno));
+        return false;
+    }
+    const bool written = writeAll(fd, 0, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    const int writeErr = errno;
+    ::close(fd);
+    if (!written || ::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int err = written ? errno : writeErr;
+        ::unlink(tempName.constData());
+        if (error)
+            *error = QStringLiteral("Tabulku \"%1\" nelze vytvořit: %2.").arg(path, reasonText(err));
+        return false;
+    }
+    return true;
+}
+
+bool DbfTable::create()
+{
+    if (isOpen())
+        return fail(QStringLiteral("Tabulku \"%1\" nelze vytvořit, je otevřena.").arg(filePath()));
+    if (m_fields.isEmpty() || m_fields.size() > kMaxFields)
+        return fail(QStringLiteral("Tabulka \"%1\" musí mít 1 až 255 polí.").arg(filePath()));
+    for (const FieldDef &f : m_fields) {
+        if (f.name.isEmpty() || f.name.size() > 10 || f.width < 1 || f.width > 255)
+            return fail(QStringLiteral("Chybná definice pole \"%1\".").arg(f.name));
+    }
+    QString error;
+    if (!writeTableFile(filePath(), m_fields, {}, &error))
+        return fail(error);
+    return true;
+}
+
+bool DbfTable::parseHeader(const QByteArray &bytes, QString *error, QStringList *warnings)
+{
+    const QString path = filePath();
+    const qint64 size = bytes.size();
+    const char *p = bytes.constData();
+    if (size < 32 || !knownVersion(quint8(p[0]))) {
+        *error = size < 32 && size > 0 && knownVersion(quint8(p[0]))
+                     ? QStringLiteral("Soubor \"%1\" je neúplný: hlavička tabulky je zkrácená.").arg(path)
+                     : QStringLiteral("Soubor \"%1\" není tabulka dBase.").arg(path);
+        return false;
+    }
+    const quint32 declaredCount = getU32(p + 4);
+    const int headerLength = int(getU16(p + 8));
+    const int declaredRecordLength = int(getU16(p + 10));
+
+    FieldDefs fields;
+    qint64 pos = 32;
+    bool terminated = false;
+    while (pos < size) {
+        if (p[pos] == kHeaderEnd) {
+            terminated = true;
+            break;
+        }
+        if (fields.size() == kMaxFields) {
+            *error = QStringLiteral("Tabulka \"%1\" má více než 255 polí.").arg(path);
+            return false;
+        }
+        if (pos + 32 > size)
+            break;
+        const char *d = p + pos;
+        const int nameLength = int(std::find(d, d + 11, '\0') - d);
+        FieldDef f;
+        f.name = QString::fromLatin1(d, nameLength);
+        f.type = d[11];
+        f.width = quint8(d[16]);
+        f.decimals = quint8(d[17]);
+        if (f.name.isEmpty() || f.width == 0 || !((f.type >= 'A' && f.type <= 'Z') || f.type == '@' || f.type == '+')) {
+            *error = QStringLiteral("Soubor \"%1\" není tabulka dBase: popis pole č. %2 je poškozený.")
+                         .arg(path)
+                         .arg(fields.size() + 1);
+            return false;
+        }
+        fields.append(f);
+        pos += 32;
+    }
+    if (!terminated) {
+        *error = QStringLiteral("Soubor \"%1\" je neúplný: hlavička tabulky je zkrácená.").arg(path);
+        return false;
+    }
+    if (fields.isEmpty()) {
+        *error = QStringLiteral("Tabulka \"%1\" nemá žádné pole.").arg(path);
+        return false;
+    }
+    if (headerLength < pos + 1) {
+        *error = QStringLiteral("Soubor \"%1\" není tabulka dBase: délka hlavičky %2 neodpovídá %3 polím.")
+                     .arg(path)
+                     .arg(headerLength)
+                     .arg(fields.size());
+        return false;
+    }
+    if (headerLength > size) {
+        *error = QStringLiteral("Soubor \"%1\" je neúplný: hlavička tabulky je zkrácená.").arg(path);
+        return false;
+    }
+
+    m_fields = fields;
+    rebuildFieldIndex();
+    if (declaredRecordLength != m_recordLength) {
+        warnings->append(QStringLiteral("Délka záznamu v hlavičce tabulky \"%1\" (%2) neodpovídá "
+                                        "popisu polí (%3). Použije se %3.")
+                             .arg(path)
+                             .arg(declaredRecordLength)
+                             .arg(m_recordLength));
+    }
+    const qint64 computedCount = (size - headerLength) / m_recordLength;
+    if (qint64(declaredCount) != computedCount) {
+        warnings->append(QStringLiteral("Počet záznamů v hlavičce tabulky \"%1\" (%2) neodpovídá "
+                                        "délce souboru (%3). Použije se %3.")
+                             .arg(path)
+                             .arg(declaredCount)
+                             .arg(computedCount));
+    }
+    m_headerLength = headerLength;
+    m_recordTotal = int(std::min<qint64>(computedCount, std::numeric_limits<int>::max() / 2));
+    return true;
+}
+
+bool DbfTable::open()
+{
+    if (isOpen())
+        return true;
+    m_error.clear();
+    const QString path = filePath();
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), (m_readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(EISDIR)));
+    }
+    if (::flock(fd, (m_readOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            return fail(QStringLiteral("Tabulku \"%1\" právě používá jiný program. Zavřete jej a "
+                                       "akci opakujte.")
+                            .arg(path));
+        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(err)));
+    }
+
+    QByteArray bytes;
+    bytes.resize(qsizetype(st.st_size));
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+
+    QString error;
+    QStringList warnings;
+    const FieldDefs previous = m_fields;
+    if (!parseHeader(bytes, &error, &warnings)) {
+        ::close(fd);
+        m_fields = previous;
+        rebuildFieldIndex();
+        return fail(error);
+    }
+
+    m_fd = fd;
+    bytes.truncate(qsizetype(m_headerLength) + qsizetype(m_recordTotal) * m_recordLength);
+    m_data = std::move(bytes);
+    m_live.clear();
+    m_live.reserve(m_recordTotal);
+    const char *records = m_data.constData() + m_headerLength;
+    for (int i = 0; i < m_recordTotal; ++i) {
+        if (records[qsizetype(i) * m_recordLength] != '*')
+            m_live.append(i);
+    }
+    m_modified = false;
+    m_state = State::Browse;
+    m_row = m_live.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_live.isEmpty();
+
+    for (const QString &w : std::as_const(warnings)) {
+        if (warningHandler())
+            warningHandler()(w);
+    }
+    emitDataSetChanged();
+    emit stateChanged();
+    emit afterScroll();
+    return true;
+}
+
+void DbfTable::releaseFile()
+{
+    if (m_fd < 0)
+        return;
+    if (m_modified && !m_readOnly) {
+        // The header's count and date, and the end byte after the last record.
+        char h[12]; // bytes 1 to 11: date, count, header length, record length
+        std::memcpy(h, m_data.constData(), sizeof h);
+        putDate(h + 1);
+        putU32(h + 4, quint32(m_recordTotal));
+        putU16(h + 10, quint32(m_recordLength));
+        const qint64 end = qint64(m_headerLength) + qint64(m_recordTotal) * m_recordLength;
+        writeAll(m_fd, 1, h + 1, 11);
+        writeAll(m_fd, end, &kEndByte, 1);
+        if (::ftruncate(m_fd, off_t(end + 1)) != 0) {
+            // A longer file still ends its records with the end byte; nothing more to do.
+        }
+        ::fdatasync(m_fd);
+    }
+    ::close(m_fd); // releases the lock
+    m_fd = -1;
+}
+
+void DbfTable::close()
+{
+    if (!isOpen())
+        return;
+    m_buffer.clear();
+    releaseFile();
+    m_data.clear();
+    m_live.clear();
+    m_recordTotal = 0;
+    m_row = -1;
+    m_eof = m_bof = true;
+    m_state = State::Inactive;
+    emitDataSetChanged();
+    emit stateChanged();
+}
+
+bool DbfTable::checkActive()
+{
+    if (isOpen())
+        return true;
+    return fail(QStringLiteral("Tabulka \"%1\" není otevřena.").arg(filePath()));
+}
+
+bool DbfTable::checkBrowseMode()
+{
+    if (!checkActive())
+        return false;
+    if (isEditing())
+        return post();
+    return true;
+}
+
+void DbfTable::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    if (m_disableCount > 0)
+        m_pendingRefresh = true;
+    else
+        emit stateChanged();
+}
+
+void DbfTable::emitRecordChanged(int field)
+{
+    if (m_disableCount > 0)
+        m_pendingRefresh = true;
+    else
+        emit recordChanged(field);
+}
+
+void DbfTable::emitDataSetChanged()
+{
+    if (m_disableCount > 0)
+        m_pendingRefresh = true;
+    else
+        emit dataSetChanged();
+}
+
+void DbfTable::moveToRow(int row)
+{
+    m_row = row;
+    emitRecordChanged(-1);
+    emit afterScroll();
+}
+
+bool DbfTable::first()
+{
+    if (!checkBrowseMode())
+        return false;
+    m_bof = true;
+    m_eof = m_live.isEmpty();
+    moveToRow(m_live.isEmpty() ? -1 : 0);
+    return true;
+}
+
+bool DbfTable::last()
+{
+    if (!checkBrowseMode())
+        return false;
+    m_eof = true;
+    m_bof = m_live.isEmpty();
+    moveToRow(int(m_live.size()) - 1);
+    return true;
+}
+
+bool DbfTable::next()
+{
+    if (!checkBrowseMode())
+        return false;
+    if (m_row + 1 < m_live.size() && m_row >= 0) {
+        m_bof = false;
+        m_eof = false;
+        moveToRow(m_row + 1);
+    } else {
+        m_eof = true;
+    }
+    return true;
+}
+
+bool DbfTable::prior()
+{
+    if (!checkBrowseMode())
+        return false;
+    if (m_row > 0) {
+        m_bof = false;
+        m_eof = false;
+        moveToRow(m_row - 1);
+    } else {
+        m_bof = true;
+    }
+    return true;
+}
+
+bool DbfTable::goToRecNo(int recNo)
+{
+    if (!checkBrowseMode())
+        return false;
+    const auto it = std::lower_bound(m_live.cbegin(), m_live.cend(), recNo - 1);
+    if (it == m_live.cend() || *it != recNo - 1)
+        return fail(QStringLiteral("Záznam č. %1 v tabulce \"%2\" neexistuje.").arg(recNo).arg(filePath()));
+    m_bof = m_eof = false;
+    moveToRow(int(it - m_live.cbegin()));
+    return true;
+}
+
+bool DbfTable::goToRow(int row)
+{
+    if (!checkBrowseMode())
+        return false;
+    if (row < 0 || row >= m_live.size())
+        return fail(QStringLiteral("Řádek %1 v tabulce \"%2\" neexistuje.").arg(row + 1).arg(filePath()));
+    m_bof = m_eof = false;
+    if (row != m_row)
+        moveToRow(row);
+    return true;
+}
+
+int DbfTable::recNo() const
+{
+    if (m_state == State::Insert || m_row < 0)
+        return 0;
+    return m_live.at(m_row) + 1;
+}
+
+int DbfTable::row() const
+{
+    return m_state == State::Insert ? -1 : m_row;
+}
+
+int DbfTable::recordCount() const
+{
+    return int(m_live.size());
+}
+
+int DbfTable::fieldIndex(QStringView name) const
+{
+    return m_fieldByName.value(name.toString().toLower(), -1);
+}
+
+QString DbfTable::fieldName(int index) const
+{
+    return index >= 0 && index < m_fields.size() ? m_fields.at(index).name : QString();
+}
+
+int DbfTable::fieldWidth(int index) const
+{
+    return index >= 0 && index < m_fields.size() ? m_fields.at(index).width : 0;
+}
+
+const char *DbfTable::currentRecordData() const
+{
+    if (isEditing())
+        return m_buffer.constData();
+    if (m_row < 0 || m_row >= m_live.size())
+        return nullptr;
+    return m_data.constData() + m_headerLength + qsizetype(m_live.at(m_row)) * m_recordLength;
+}
+
+QString DbfTable::value(int index) const
+{
+    if (index < 0 || index >= m_fields.size())
+        return QString();
+    const char *record = currentRecordData();
+    if (!record)
+        return QString();
+    return codepage::fromCp852(trimmedField(record + m_offsets.at(index), m_fields.at(index).width));
+}
+
+QString DbfTable::value(QStringView name) const
+{
+    return value(fieldIndex(name));
+}
+
+QString DbfTable::valueAt(int row, int index) const
+{
+    if (index < 0 || index >= m_fields.size() || row < 0 || row >= m_live.size())
+        return QString();
+    const char *record = m_data.constData() + m_headerLength + qsizetype(m_live.at(row)) * m_recordLength;
+    return codepage::fromCp852(trimmedField(record + m_offsets.at(index), m_fields.at(index).width));
+}
+
+bool DbfTable::setValue(int index, const QString &value)
+{
+    if (!isEditing())
+        return fail(QStringLiteral("Tabulka \"%1\" není v režimu úprav.").arg(filePath()));
+    if (index < 0 || index >= m_fields.size())
+        return fail(QStringLiteral("Pole nenalezeno."));
+    const int width = m_fields.at(index).width;
+    QByteArray bytes = codepage::toCp852(QStringView(value).left(width));
+    bytes = bytes.leftJustified(width, ' ', true);
+    char *dst = m_buffer.data() + m_offsets.at(index);
+    if (std::memcmp(dst, bytes.constData(), size_t(width)) == 0)
+        return true;
+    std::memcpy(dst, bytes.constData(), size_t(width));
+    emitRecordChanged(index);
+    return true;
+}
+
+bool DbfTable::setValue(QStringView name, const QString &value)
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        return fail(QStringLiteral("Pole \"%1\" v tabulce \"%2\" nenalezeno.").arg(name.toString(), filePath()));
+    return setValue(index, value);
+}
+
+bool DbfTable::edit()
+{
+    if (!checkActive())
+        return false;
+    if (isEditing())
+        return true;
+    if (m_readOnly)
+        return fail(QStringLiteral("Tabulka \"%1\" je otevřena jen pro čtení.").arg(filePath()));
+    if (m_row < 0)
+        return append();
+    m_buffer = m_data.mid(m_headerLength + qsizetype(m_live.at(m_row)) * m_recordLength, m_recordLength);
+    setState(State::Edit);
+    return true;
+}
+
+bool DbfTable::append()
+{
+    if (!checkBrowseMode())
+        return false;
+    if (m_readOnly)
+        return fail(QStringLiteral("Tabulka \"%1\" je otevřena jen pro čtení.").arg(filePath()));
+    m_rowBeforeInsert = m_row;
+    m_buffer = QByteArray(m_recordLength, ' ');
+    setState(State::Insert);
+    if (onNewRecord)
+        onNewRecord();
+    emitRecordChanged(-1);
+    emit afterScroll();
+    return true;
+}
+
+bool DbfTable::writeAt(qint64 offset, const char *data, qint64 size)
+{
+    if (writeAll(m_fd, offset, data, size))
+        return true;
+    return fail(QStringLiteral("Do tabulky \"%1\" nelze zapisovat: %2.").arg(filePath(), reasonText(errno)));
+}
+
+bool DbfTable::post()
+{
+    if (!checkActive())
+        return false;
+    if (!isEditing())
+        return true;
+    if (onBeforePost && !onBeforePost())
+        return false;
+    if (!isEditing()) // the handler may have cancelled
+        return true;
+
+    m_buffer[0] = ' ';
+    if (m_state == State::Insert) {
+        const qint64 offset = qint64(m_headerLength) + qint64(m_recordTotal) * m_recordLength;
+        QByteArray out = m_buffer;
+        out.append(kEndByte);
+        if (!writeAt(offset, out.constData(), out.size()))
+            return false;
+        m_data.append(m_buffer);
+        ++m_recordTotal;
+        m_modified = true;
+        // Keep the header's count in step, so that the file is a whole table after every post.
+        char h[7];
+        putDate(h);
+        putU32(h + 3, quint32(m_recordTotal));
+        writeAt(1, h, sizeof h);
+        m_live.append(m_recordTotal - 1);
+        m_row = int(m_live.size()) - 1;
+        m_bof = m_eof = false;
+        m_buffer.clear();
+        setState(State::Browse);
+        emitDataSetChanged();
+    } else {
+        const qint64 offset = qint64(m_headerLength) + qint64(m_live.at(m_row)) * m_recordLength;
+        if (!writeAt(offset, m_buffer.constData(), m_buffer.size()))
+            return false;
+        std::memcpy(m_data.data() + offset, m_buffer.constData(), size_t(m_buffer.size()));
+        m_modified = true;
+        m_buffer.clear();
+        setState(State::Browse);
+        emitRecordChanged(-1);
+    }
+    emit afterPost();
+    return true;
+}
+
+void DbfTable::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool inserting = m_state == State::Insert;
+    m_buffer.clear();
+    setState(State::Browse);
+    if (inserting) {
+        m_row = m_rowBeforeInsert < m_live.size() ? m_rowBeforeInsert : int(m_live.size()) - 1;
+        m_eof = m_bof = m_live.isEmpty();
+        moveToRow(m_row);
+    } else {
+        emitRecordChanged(-1);
+    }
+}
+
+bool DbfTable::deleteRecord()
+{
+    if (!checkActive())
+        return false;
+    if (m_state == State::Insert) {
+        cancel();
+        return true;
+    }
+    if (m_state == State::Edit)
+        cancel();
+    if (m_readOnly)
+        return fail(QStringLiteral("Tabulka \"%1\" je otevřena jen pro čtení.").arg(filePath()));
+    if (m_row < 0)
+        return fail(QStringLiteral("Tabulka \"%1\" nemá žádný záznam.").arg(filePath()));
+    const qint64 offset = qint64(m_headerLength) + qint64(m_live.at(m_row)) * m_recordLength;
+    const char mark = '*';
+    if (!writeAt(offset, &mark, 1))
+        return false;
+    m_data[offset] = mark;
+    m_modified = true;
+    m_live.remove(m_row);
+    if (m_row >= m_live.size())
+        m_row = int(m_live.size()) - 1;
+    m_eof = m_bof = m_live.isEmpty();
+    emitDataSetChanged();
+    moveToRow(m_row);
+    return true;
+}
+
+QByteArray DbfTable::rawRecord(int recNo) const
+{
+    if (recNo < 1 || recNo > m_recordTotal)
+        return QByteArray();
+    return m_data.mid(m_headerLength + qsizetype(recNo - 1) * m_recordLength, m_recordLength);
+}
+
+bool DbfTable::isDeleted(int recNo) const
+{
+    if (recNo < 1 || recNo > m_recordTotal)
+        return false;
+    return m_data.at(m_headerLength + qsizetype(recNo - 1) * m_recordLength) == '*';
+}
+
+void DbfTable::disableControls()
+{
+    ++m_disableCount;
+}
+
+void DbfTable::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0 && m_pendingRefresh) {
+        m_pendingRefresh = false;
+        emit dataSetChanged();
+        emit stateChanged();
+        emit recordChanged(-1);
+    }
+}
+
+void DbfTable::setEditMask(QStringView field, const QString &mask)
+{
+    const QString key = field.toString().toLower();
+    if (mask.isEmpty())
+        m_editMasks.remove(key);
+    else
+        m_editMasks.insert(key, mask);
+    emit fieldAttributesChanged();
+}
+
+void DbfTable::setWarningHandler(std::function<void(const QString &)> handler)
+{
+    warningHandler() = std::move(handler);
+}
+
+} // namespace store

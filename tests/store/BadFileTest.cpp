@@ -1,0 +1,191 @@
+#include "store/DbfTable.h"
+
+#include "support/TestDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace store;
+
+namespace {
+
+void putU16(QByteArray &b, int at, int v)
+{
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char((v >> 8) & 0xFF);
+}
+
+void putU32(QByteArray &b, int at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// A good table of two fields (widths 3 and 5) and three records.
+QByteArray goodTable()
+{
+    const FieldDefs defs = {{QStringLiteral("A"), 'C', 3, 0}, {QStringLiteral("B"), 'C', 5, 0}};
+    QByteArray b = DbfTable::headerBytes(defs, 3);
+    b += " 001alfa  002beta  003gama ";
+    b += '\x1A';
+    return b;
+}
+
+struct BadCase
+{
+    const char *name;
+    QByteArray (*make)();
+    const char *message; // a part of the Czech message
+};
+
+class BadFiles : public ::testing::TestWithParam<BadCase>
+{
+};
+
+TEST_P(BadFiles, AreRefusedWithAMessageAndLeftUntouched)
+{
+    TestDir dir;
+    const QString path = dir.file(QStringLiteral("bad.dbf"));
+    const QByteArray bytes = GetParam().make();
+    TestDir::writeBytes(path, bytes);
+
+    DbfTable t;
+    t.setFileName(path);
+    EXPECT_FALSE(t.open());
+    EXPECT_FALSE(t.isOpen());
+    EXPECT_TRUE(t.errorString().contains(QString::fromUtf8(GetParam().message)))
+        << t.errorString().toStdString();
+    EXPECT_EQ(TestDir::readBytes(path), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadFiles,
+    ::testing::Values(
+        BadCase{"Empty", [] { return QByteArray(); }, "není tabulka dBase"},
+        BadCase{"Text", [] { return QByteArray("Toto je obyčejný text, žádná tabulka.\r\n"); },
+                "není tabulka dBase"},
+        BadCase{"CutInTheHeader", [] { return goodTable().left(20); }, "neúplný"},
+        BadCase{"CutInTheDescriptors", [] { return goodTable().left(50); }, "neúplný"},
+        BadCase{"CutBeforeTheTerminator", [] { return goodTable().left(96); }, "neúplný"},
+        BadCase{"NoField",
+                [] {
+                    QByteArray b = goodTable().left(32);
+                    putU16(b, 8, 33);
+                    b += '\x0D';
+                    b += '\x1A';
+                    return b;
+                },
+                "nemá žádné pole"},
+        BadCase{"MoreThan255Fields",
+                [] {
+                    FieldDefs defs;
+                    for (int i = 0; i < 255; ++i)
+                        defs.append({QStringLiteral("F%1").arg(i), 'C', 1, 0});
+                    QByteArray b = DbfTable::headerBytes(defs, 0);
+                    b.chop(1);
+                    b += b.mid(32, 32); // a 256th descriptor before the terminator
+                    b += '\x0D';
+                    putU16(b, 8, b.size());
+                    return b + '\x1A';
+                },
+                "více než 255 polí"},
+        BadCase{"BrokenDescriptor",
+                [] {
+                    QByteArray b = goodTable();
+                    b[32 + 32 + 16] = 0; // width 0
+                    return b;
+                },
+                "popis pole"},
+        BadCase{"HeaderLengthShorterThanItsFields",
+                [] {
+                    QByteArray b = goodTable();
+                    putU16(b, 8, 64);
+                    return b;
+                },
+                "délka hlavičky"},
+        BadCase{"HeaderLengthBeyondTheFile",
+                [] {
+                    QByteArray b = goodTable().left(97);
+                    putU16(b, 8, 4000);
+                    return b;
+                },
+                "neúplný"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class HeaderWarnings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DbfTable::setWarningHandler([this](const QString &w) { warnings.append(w); });
+    }
+    void TearDown() override { DbfTable::setWarningHandler({}); }
+    QStringList warnings;
+    TestDir dir;
+};
+
+TEST_F(HeaderWarnings, RecordCountFromTheFileLengthIsUsed)
+{
+    const QString path = dir.file(QStringLiteral("count.dbf"));
+    QByteArray b = goodTable();
+    putU32(b, 4, 7);
+    TestDir::writeBytes(path, b);
+    DbfTable t;
+    t.setFileName(path);
+    ASSERT_TRUE(t.open());
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.at(0).contains(QStringLiteral("Počet záznamů"))) << warnings.at(0).toStdString();
+    EXPECT_TRUE(warnings.at(0).contains(QStringLiteral("Použije se 3")));
+    EXPECT_EQ(t.recordCount(), 3);
+    t.close();
+    EXPECT_EQ(TestDir::readBytes(path), b); // opening alone changes nothing
+}
+
+TEST_F(HeaderWarnings, AFileCutInItsRecordsKeepsTheWholeRecords)
+{
+    const QString path = dir.file(QStringLiteral("cut.dbf"));
+    TestDir::writeBytes(path, goodTable().left(97 + 9 + 4));
+    DbfTable t;
+    t.setFileName(path);
+    ASSERT_TRUE(t.open());
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.value(u"B"), QStringLiteral("alfa"));
+}
+
+TEST_F(HeaderWarnings, RecordLengthFromTheFieldsIsUsed)
+{
+    const QString path = dir.file(QStringLiteral("length.dbf"));
+    QByteArray b = goodTable();
+    putU16(b, 10, 12);
+    TestDir::writeBytes(path, b);
+    DbfTable t;
+    t.setFileName(path);
+    ASSERT_TRUE(t.open());
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.at(0).contains(QStringLiteral("Délka záznamu")));
+    EXPECT_EQ(t.recordCount(), 3);
+    t.last();
+    EXPECT_EQ(t.value(u"A"), QStringLiteral("003"));
+    EXPECT_EQ(t.value(u"B"), QStringLiteral("gama"));
+}
+
+TEST_F(HeaderWarnings, AWrittenTableGetsItsHeaderMended)
+{
+    const QString path = dir.file(QStringLiteral("mend.dbf"));
+    QByteArray b = goodTable();
+    putU32(b, 4, 1);
+    TestDir::writeBytes(path, b);
+    DbfTable t;
+    t.setFileName(path);
+    ASSERT_TRUE(t.open());
+    ASSERT_TRUE(t.append());
+    t.setValue(u"A", QStringLiteral("004"));
+    ASSERT_TRUE(t.post());
+    t.close();
+    warnings.clear();
+    ASSERT_TRUE(t.open());
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_EQ(t.recordCount(), 4);
+}
+
+} // namespace

@@ -1,0 +1,1 @@
+#include "RecordingProgress.h"
