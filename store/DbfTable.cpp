@@ -715,6 +715,7 @@ bool DbfTable::post()
         return false;
     if (!isEditing())
         return true;
+    emit updateRecord();
     if (onBeforePost && !onBeforePost())
         return false;
     if (!isEditing()) // the handler may have cancelled

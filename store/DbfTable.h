@@ -146,6 +146,9 @@ public:
                                const QList<QByteArray> &records, QString *error);
 
 signals:
+    // At the start of every post: bound controls store the text the user typed and left
+    // unstored, so that a post from a button takes what the edit shows.
+    void updateRecord();
     void afterScroll();
     void afterPost();
     // field: the index of the field whose value changed, -1 for the whole current record.
