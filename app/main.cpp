@@ -1,11 +1,14 @@
+#include "Program.h"
+#include "TFormMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Provozní evidence zdrojů znečišťování ovzduší, VELT 2008"));
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    app::prepareApplication(application);
+    app::TFormMain main;
+    main.createWindows();
+    main.show();
+    return application.exec();
 }

@@ -562,7 +562,8 @@ bool DbfTable::goToRecNo(int recNo)
 {
     if (!checkBrowseMode())
         return false;
-    const auto it = std::lower_bound(m_live.cbegin(), m_live.cend(), recNo - 1);
+    // A number below 1 names no record (and recNo - 1 must not overflow).
+    const auto it = recNo < 1 ? m_live.cend() : std::lower_bound(m_live.cbegin(), m_live.cend(), recNo - 1);
     if (it == m_live.cend() || *it != recNo - 1)
         return fail(QStringLiteral("Záznam č. %1 v tabulce \"%2\" neexistuje.").arg(recNo).arg(filePath()));
     m_bof = m_eof = false;
@@ -575,7 +576,7 @@ bool DbfTable::goToRow(int row)
     if (!checkBrowseMode())
         return false;
     if (row < 0 || row >= m_live.size())
-        return fail(QStringLiteral("Řádek %1 v tabulce \"%2\" neexistuje.").arg(row + 1).arg(filePath()));
+        return fail(QStringLiteral("Řádek %1 v tabulce \"%2\" neexistuje.").arg(qint64(row) + 1).arg(filePath()));
     m_bof = m_eof = false;
     if (row != m_row)
         moveToRow(row);
@@ -711,6 +712,7 @@ bool DbfTable::writeAt(qint64 offset, const char *data, qint64 size)
 
 bool DbfTable::post()
 {
+    m_error.clear(); // an abandoned post leaves no message of its own
     if (!checkActive())
         return false;
     if (!isEditing())

@@ -1,0 +1,51 @@
+#include "MenuPanel.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace app {
+
+MenuPanel::MenuPanel(const QString &objectName, const QStringList &lines, QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(objectName);
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    setLineWidth(2);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(lines.join(u' '));
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(2);
+    for (int i = 0; i < lines.size(); ++i) {
+        auto *label = new QLabel(lines.at(i), this);
+        label->setAlignment(Qt::AlignCenter);
+        QFont f = label->font();
+        f.setBold(i == 0);
+        if (i == 0)
+            f.setPointSizeF(f.pointSizeF() * 1.15);
+        label->setFont(f);
+        layout->addWidget(label);
+    }
+}
+
+void MenuPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QFrame::mouseReleaseEvent(event);
+}
+
+void MenuPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        emit clicked();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+} // namespace app

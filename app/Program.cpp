@@ -1,0 +1,22 @@
+#include "Program.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace app {
+
+void prepareApplication(QApplication &application)
+{
+    QApplication::setApplicationName(QStringLiteral("VELT 2006"));
+    QApplication::setApplicationDisplayName(QStringLiteral("VELT 2006"));
+    // Numbers and dates in Qt's own controls and dialogs follow the Czech conventions too.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    auto *translator = new QTranslator(&application);
+    if (translator->load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+} // namespace app

@@ -1,0 +1,315 @@
+#include "TFormMain.h"
+
+#include "MenuPanel.h"
+#include "TFormVlozIC.h"
+
+#include "sheets/TFormProvozovatel.h"
+#include "sheets/TFormProvozovna.h"
+#include "ui/DBEdit.h"
+#include "ui/Dialogs.h"
+#include "ui/TFormProgres.h"
+#include "ui/TFormVyberCis.h"
+
+#include "store/Config.h"
+#include "store/DbfTable.h"
+#include "store/Paths.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace app {
+
+namespace {
+
+const QString kIdfMask = QStringLiteral("00000 000 0;0;_");
+const QString kFreshIC = QStringLiteral("0000000000");
+
+} // namespace
+
+TFormMain::TFormMain()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Provozní evidence zdrojů znečišťování ovzduší, VELT 2008"));
+
+    const struct
+    {
+        const char *name;
+        QStringList lines;
+    } tabs[8] = {
+        {"PanelTab1", {QStringLiteral("LIST A"), QStringLiteral("Provozovatel")}},
+        {"PanelTab2", {QStringLiteral("LIST A"), QStringLiteral("Provozovna")}},
+        {"PanelTab3", {QStringLiteral("LIST B1/B2"), QStringLiteral("Zařízení")}},
+        {"PanelTab4", {QStringLiteral("LIST C1/C2"), QStringLiteral("Paliva")}},
+        {"PanelTab5", {QStringLiteral("LIST D"), QStringLiteral("Suroviny, výrobky")}},
+        {"PanelTab6", {QStringLiteral("LIST E"), QStringLiteral("Odlučovače")}},
+        {"PanelTab7", {QStringLiteral("LIST F"), QStringLiteral("Emise")}},
+        {"PanelTab8", {QStringLiteral("LIST G"), QStringLiteral("Měření")}},
+    };
+    auto *sheets = new QGridLayout;
+    sheets->setSpacing(8);
+    for (int i = 0; i < 8; ++i) {
+        PanelTab[i + 1] = new MenuPanel(QString::fromLatin1(tabs[i].name), tabs[i].lines, this);
+        sheets->addWidget(PanelTab[i + 1], i / 3, i % 3);
+    }
+    PanelTisk = new MenuPanel(QStringLiteral("PanelTisk"), {QStringLiteral("T I S K")}, this);
+    sheets->addWidget(PanelTisk, 2, 2);
+    Panel2 = new MenuPanel(QStringLiteral("Panel2"), {QStringLiteral("Součty emisí")}, this);
+    Panel1 = new MenuPanel(QStringLiteral("Panel1"), {QStringLiteral("Struktura provozovatele")}, this);
+    sheets->addWidget(Panel2, 3, 0);
+    sheets->addWidget(Panel1, 3, 1);
+
+    PanelZalohovatDB = new MenuPanel(QStringLiteral("PanelZalohovatDB"), {QStringLiteral("ZÁLOHOVAT DATABÁZI")}, this);
+    PanelObnovitDB = new MenuPanel(QStringLiteral("PanelObnovitDB"), {QStringLiteral("NAČÍST DATABÁZI")}, this);
+    PanelExport = new MenuPanel(QStringLiteral("PanelExport"), {QStringLiteral("EXPORT DATABÁZE")}, this);
+    PanelNovaDB = new MenuPanel(QStringLiteral("PanelNovaDB"), {QStringLiteral("VYTVOŘIT NOVOU DATABÁZI")}, this);
+    auto *databaseBox = new QGroupBox(QStringLiteral("Databáze"), this);
+    auto *database = new QGridLayout(databaseBox);
+    database->addWidget(PanelZalohovatDB, 0, 0);
+    database->addWidget(PanelObnovitDB, 0, 1);
+    database->addWidget(PanelExport, 1, 0);
+    database->addWidget(PanelNovaDB, 1, 1);
+
+    for (int r = 0; r < 4; ++r)
+        sheets->setRowMinimumHeight(r, 64);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(sheets);
+    layout->addSpacing(8);
+    layout->addWidget(databaseBox);
+    for (QWidget *p : {static_cast<QWidget *>(PanelZalohovatDB), static_cast<QWidget *>(PanelObnovitDB),
+                       static_cast<QWidget *>(PanelExport), static_cast<QWidget *>(PanelNovaDB)})
+        p->setMinimumHeight(48);
+
+    connect(PanelTab[1], &MenuPanel::clicked, this, &TFormMain::Label1Click);
+    connect(PanelTab[2], &MenuPanel::clicked, this, &TFormMain::Label2Click);
+    connect(PanelTab[3], &MenuPanel::clicked, this, &TFormMain::Label3Click);
+    connect(PanelTab[4], &MenuPanel::clicked, this, &TFormMain::Label4Click);
+    connect(PanelTab[5], &MenuPanel::clicked, this, &TFormMain::Label5Click);
+    connect(PanelTab[6], &MenuPanel::clicked, this, &TFormMain::Label6Click);
+    connect(PanelTab[7], &MenuPanel::clicked, this, &TFormMain::Label7Click);
+    connect(PanelTab[8], &MenuPanel::clicked, this, &TFormMain::Label8Click);
+    connect(PanelTisk, &MenuPanel::clicked, this, &TFormMain::LabelTiskClick);
+    connect(Panel2, &MenuPanel::clicked, this, &TFormMain::Label26Click);
+    connect(Panel1, &MenuPanel::clicked, this, &TFormMain::Label9Click);
+    connect(PanelZalohovatDB, &MenuPanel::clicked, this, &TFormMain::PanelZalohovatDBClick);
+    connect(PanelObnovitDB, &MenuPanel::clicked, this, &TFormMain::PanelObnovitDBClick);
+    connect(PanelExport, &MenuPanel::clicked, this, &TFormMain::PanelExportClick);
+    connect(PanelNovaDB, &MenuPanel::clicked, this, [this] { PanelNovaDBClick(PanelNovaDB); });
+
+    m_db.onMenuUpdate = [this] { UpdateMenu(); };
+    // A damaged header is reported as the table is opened, and the table opens all the same.
+    store::DbfTable::setWarningHandler([this](const QString &warning) {
+        ui::Dialogs::message(isVisible() ? this : nullptr, warning, ui::MsgIcon::Warning);
+    });
+
+    setFixedSize(sizeHint().expandedTo(QSize(560, 470)));
+    UpdateMenu();
+}
+
+TFormMain::~TFormMain()
+{
+    store::DbfTable::setWarningHandler({});
+    // The screens are children of this window and go with it; the tables close before them.
+    m_db.CloseTables();
+}
+
+void TFormMain::createWindows()
+{
+    // The order of creation at start; the gauge shows the value after each group.
+    FormProgres = new ui::TFormProgres(this);
+    FormVyberCis = new ui::TFormVyberCis(this);
+    FormProgres->setMaximum(100);
+    FormProgres->setCaption(QStringLiteral("Připravuji program VELT 2008 ..."));
+    FormProgres->setPosition(0);
+    FormProgres->show();
+
+    const QList<QPair<std::function<void()>, int>> steps = {
+        {[] {}, 6},
+        {[this] { FormProvozovatel = new sheets::TFormProvozovatel(&m_db.table(1), this); }, 11},
+        {[this] { FormProvozovna = new sheets::TFormProvozovna(&m_db.table(2), m_codeLists, FormProgres, this); }, 16},
+        {[] {}, 22},
+        {[] {}, 28},
+        {[] {}, 40},
+        {[] {}, 46},
+        {[] {}, 50},
+        {[] {}, 56},
+        {[this] { FormVlozIC = new TFormVlozIC(this); }, 62},
+        {[] {}, 70},
+        {[] {}, 76},
+        {[] {}, 82},
+        {[] {}, 89},
+        {[] {}, 95},
+        {[] {}, 100},
+    };
+    for (const auto &[create, gauge] : steps) {
+        create();
+        FormProgres->setPosition(gauge);
+    }
+    FormProgres->close();
+}
+
+MenuPanel *TFormMain::panel(const QString &name) const
+{
+    return findChild<MenuPanel *>(name);
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFormMain::FormShow()
+{
+    const store::config::ReadResult config = store::config::readCurrentIC();
+    if (!config.ok) {
+        // Without a configuration the program runs with no database; a new one can be made.
+        m_noDatabase = true;
+        ui::Dialogs::error(this, config.error);
+        UpdateMenu();
+        return;
+    }
+    m_db.setCurrentIC(config.currentIC);
+    m_codeLists.assignFileNames();
+    OpenDatabase();
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TFormMain::FormClose()
+{
+    CloseTables();
+}
+
+void TFormMain::OpenDatabase()
+{
+    for (const QString &failure : m_db.OpenDatabase())
+        ui::Dialogs::error(this, failure);
+}
+
+void TFormMain::CloseTables()
+{
+    m_db.CloseTables();
+}
+
+void TFormMain::DeleteDatabase()
+{
+    m_db.DeleteDatabase();
+}
+
+void TFormMain::UpdateMenu()
+{
+    bool all = true;
+    for (int n = 1; n <= 8; ++n) {
+        const bool available = !m_noDatabase && m_db.available(n);
+        PanelTab[n]->setVisible(available);
+        all = all && available;
+    }
+    PanelTisk->setVisible(all);
+    PanelZalohovatDB->setVisible(all);
+    PanelObnovitDB->setVisible(all);
+    PanelExport->setVisible(all);
+    const bool operatorTable = !m_noDatabase && m_db.available(1);
+    Panel1->setVisible(operatorTable);
+    Panel2->setVisible(operatorTable);
+    PanelNovaDB->setVisible(true);
+}
+
+void TFormMain::openSheet(int sheet, QDialog *screen, const char *screenName,
+                          const QList<const char *> &codeListObjects)
+{
+    if (!screen || !m_db.available(sheet))
+        return;
+    QList<store::DbfTable *> lists;
+    for (const char *object : codeListObjects)
+        lists.append(m_codeLists.table(screenName, object));
+    QString error;
+    if (!store::CodeLists::openAll(lists, &error)) {
+        ui::Dialogs::error(this, error);
+        return;
+    }
+    if (auto *frame = qobject_cast<ui::SheetFrame *>(screen))
+        frame->CurrentIC = CurrentIC();
+    if (sheet == 2)
+        m_db.table(2).setEditMask(u"IDF", kIdfMask);
+    ui::Dialogs::exec(screen);
+    if (sheet == 2)
+        m_db.table(2).setEditMask(u"IDF", QString());
+    store::CodeLists::closeAll(lists);
+}
+
+void TFormMain::Label1Click()
+{
+    openSheet(1, FormProvozovatel, "TFormProvozovatel", {});
+}
+
+void TFormMain::Label2Click()
+{
+    openSheet(2, FormProvozovna, "TFormProvozovna", {"DbfCisA", "DbfCisZ", "DbfCisD", "DbfCisJ", "DbfCisP4"});
+}
+
+void TFormMain::Label3Click()
+{
+    openSheet(3, FormZarizeni, "TFormZarizeni",
+              {"DbfCisF1", "DbfCisF2", "DbfCisH1", "DbfCisH2", "DbfCisI1", "DbfCisI2", "DbfCisJ1", "DbfCisK1",
+               "DbfCisK2", "DbfCisK3", "DbfCisL", "DbfCisM", "DbfCisN1", "DbfCisN2", "DbfCisN3", "DbfCisSPL"});
+}
+
+// The screens of sheets C to G, the print menu, the sums, the structure and the transfers are
+// not part of this build: their entries follow the menu's rules and open nothing.
+void TFormMain::Label4Click() {}
+void TFormMain::Label5Click() {}
+void TFormMain::Label6Click() {}
+void TFormMain::Label7Click() {}
+void TFormMain::Label8Click() {}
+void TFormMain::LabelTiskClick() {}
+void TFormMain::Label26Click() {}
+void TFormMain::Label9Click() {}
+void TFormMain::PanelZalohovatDBClick() {}
+void TFormMain::PanelObnovitDBClick() {}
+void TFormMain::PanelExportClick() {}
+
+QString TFormMain::askOperatorNumber()
+{
+    // "0000000000" is never a new number: the dialog comes again until another one or Storno.
+    for (;;) {
+        FormVlozIC->EditIC->setText(CurrentIC());
+        const int result = ui::Dialogs::exec(FormVlozIC);
+        const QString text = FormVlozIC->EditIC->text();
+        if (result != QDialog::Accepted)
+            return QString();
+        if (text != kFreshIC)
+            return text.left(10);
+    }
+}
+
+void TFormMain::PanelNovaDBClick(QObject *sender)
+{
+    QString number = CurrentIC();
+    if (sender == PanelNovaDB) {
+        if (ui::Dialogs::message(this,
+                                 QStringLiteral("Bude vytvořena nová databáze (pokud existuje stávající, bude přepsána)."),
+                                 ui::MsgIcon::Confirmation, ui::MsgButtons::OkCancel)
+            != ui::MsgResult::Ok)
+            return;
+        number = askOperatorNumber();
+        if (number.isEmpty())
+            return;
+    }
+    m_noDatabase = false;
+    QString error;
+    if (!m_db.CreateEmptyDatabase(number, &error))
+        ui::Dialogs::error(this, QStringLiteral("Novou databázi se nepodařilo vytvořit: %1").arg(error));
+}
+
+} // namespace app

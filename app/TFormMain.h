@@ -1,0 +1,105 @@
+#pragma once
+
+#include "store/CodeLists.h"
+#include "store/Database.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+class QDialog;
+
+namespace store {
+class Progress;
+}
+
+namespace ui {
+class TFormProgres;
+class TFormVyberCis;
+}
+
+namespace sheets {
+class TFormProvozovatel;
+class TFormProvozovna;
+}
+
+namespace app {
+
+class MenuPanel;
+class TFormVlozIC;
+
+// The main window: the menu of the sheets and operations, the current operator database and
+// the program's windows, which are created once at start (createWindows) and live until the
+// program ends.
+class TFormMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TFormMain();
+    ~TFormMain() override;
+
+    // Creates the other windows in the start-up order behind the progress window.
+    void createWindows();
+
+    store::Database &database() { return m_db; }
+    store::CodeLists &codeLists() { return m_codeLists; }
+    QString CurrentIC() const { return m_db.currentIC(); }
+
+    // The operations on the set of sheet tables.
+    void OpenDatabase();
+    void CloseTables();
+    void DeleteDatabase();
+    void UpdateMenu();
+
+    // The menu's handlers.
+    void Label1Click();
+    void Label2Click();
+    void Label3Click();
+    void Label4Click();
+    void Label5Click();
+    void Label6Click();
+    void Label7Click();
+    void Label8Click();
+    void LabelTiskClick();
+    void Label26Click();
+    void Label9Click();
+    void PanelZalohovatDBClick();
+    void PanelObnovitDBClick();
+    void PanelExportClick();
+    // With the menu entry PanelNovaDB as sender it asks and confirms; with any other sender (the
+    // load) it replaces the current database by an empty one for the current number.
+    void PanelNovaDBClick(QObject *sender);
+
+    MenuPanel *panel(const QString &name) const;
+
+    // The windows created at start; nullptr for those this build does not have.
+    ui::TFormProgres *FormProgres = nullptr;
+    ui::TFormVyberCis *FormVyberCis = nullptr;
+    TFormVlozIC *FormVlozIC = nullptr;
+    sheets::TFormProvozovatel *FormProvozovatel = nullptr;
+    sheets::TFormProvozovna *FormProvozovna = nullptr;
+    QDialog *FormZarizeni = nullptr;
+
+    MenuPanel *PanelTab[9] = {}; // 1 ... 8
+    MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB;
+
+protected:
+    void FormShow();
+    void FormClose();
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The menu's way of opening a sheet screen with its code lists.
+    void openSheet(int sheet, QDialog *screen, const char *screenName, const QList<const char *> &codeListObjects);
+    QString askOperatorNumber();
+
+    store::Database m_db;
+    store::CodeLists m_codeLists;
+    bool m_shown = false;
+    bool m_noDatabase = false;
+};
+
+} // namespace app

@@ -1,0 +1,49 @@
+#include "ProgramFixture.h"
+
+#include "app/MenuPanel.h"
+#include "store/Schemas.h"
+
+#include <QApplication>
+
+void ProgramFixture::makeDatabase(const QString &ic, std::initializer_list<int> tables)
+{
+    TestDir::writeBytes(dir.file(QStringLiteral("VELTCfg.txt")), ic.toLatin1() + "\r\n");
+    for (int n : tables)
+        writeTable(dir.file(QStringLiteral("Data/%1-%2.dbf").arg(ic).arg(n)), store::schemas::sheetFields(n), {});
+}
+
+void ProgramFixture::startProgram()
+{
+    main = std::make_unique<app::TFormMain>();
+    main->createWindows();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+}
+
+QStringList ProgramFixture::visiblePanels() const
+{
+    QStringList names;
+    for (app::MenuPanel *p : main->findChildren<app::MenuPanel *>()) {
+        if (p->isVisibleTo(main.get()))
+            names.append(p->objectName());
+    }
+    names.sort();
+    return names;
+}
+
+void focusTo(QWidget *widget)
+{
+    QApplication::setActiveWindow(widget->window());
+    widget->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "TestDir.h"
+
+#include "app/MenuPanel.h"
+#include "app/TFormMain.h"
+#include "store/Schemas.h"
+
+#include <QDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The whole program over a fresh program directory with the built code lists, its dialogs
+// answered by the test.
+class ProgramFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { dir.installCodeLists(); }
+    void TearDown() override
+    {
+        main.reset();
+        QCoreApplication::processEvents();
+    }
+
+public:
+    // Writes the configuration and the listed (empty) sheet tables of an operator.
+    void makeDatabase(const QString &ic, std::initializer_list<int> tables);
+    void startProgram();
+
+    // A driver for a modal screen: runs the steps with the screen shown, then closes it.
+    template <typename Screen>
+    static std::function<int(QDialog *)> drive(std::function<void(Screen *)> steps)
+    {
+        return [steps](QDialog *dialog) {
+            auto *screen = qobject_cast<Screen *>(dialog);
+            EXPECT_NE(screen, nullptr) << "unexpected window " << dialog->objectName().toStdString();
+            if (screen)
+                steps(screen);
+            return QDialog::Rejected;
+        };
+    }
+
+protected:
+    QStringList visiblePanels() const;
+
+    TestDir dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<app::TFormMain> main;
+};
+
+// Gives the widget the focus as the user's Tab would.
+void focusTo(QWidget *widget);
+// Types the text key by key, Czech letters included.
+void typeText(QWidget *widget, const QString &text);

@@ -1,0 +1,89 @@
+#include "ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    ui::Dialogs::setBackend(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    ui::Dialogs::setBackend(nullptr);
+}
+
+ui::MsgResult ScriptedDialogs::message(QWidget *, const QString &text, ui::MsgIcon icon, ui::MsgButtons buttons)
+{
+    messages.append({text, icon, buttons});
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return buttons == ui::MsgButtons::YesNo ? ui::MsgResult::Yes : ui::MsgResult::Ok;
+}
+
+QString ScriptedDialogs::openFile(QWidget *, const QString &title, const QString &directory)
+{
+    dialogTitles.append(title);
+    dialogRoots.append(directory);
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString &directory, const QString &)
+{
+    dialogTitles.append(title);
+    dialogRoots.append(directory);
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::chooseFolder(QWidget *, const QString &title, const QString &root)
+{
+    dialogTitles.append(title);
+    dialogRoots.append(root);
+    return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
+}
+
+bool ScriptedDialogs::print(QWidget *, QPrinter *)
+{
+    dialogTitles.append(QStringLiteral("print"));
+    return printAnswers.isEmpty() ? false : printAnswers.takeFirst();
+}
+
+int ScriptedDialogs::exec(QDialog *dialog)
+{
+    executed.append(dialog->objectName());
+    dialog->setResult(QDialog::Rejected);
+    dialog->show();
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog);
+    (void)QTest::qWaitForWindowActive(dialog, 1000);
+    QCoreApplication::processEvents();
+    int result = QDialog::Rejected;
+    if (!screens.isEmpty()) {
+        const auto driver = screens.takeFirst();
+        result = driver(dialog);
+    }
+    if (dialog->isVisible())
+        dialog->done(result);
+    else
+        result = dialog->result();
+    QCoreApplication::processEvents();
+    return result;
+}
+
+QStringList ScriptedDialogs::messageTexts() const
+{
+    QStringList texts;
+    for (const Message &m : messages)
+        texts.append(m.text);
+    return texts;
+}
+
+void ScriptedDialogs::clear()
+{
+    messages.clear();
+    beeps = 0;
+    dialogTitles.clear();
+    dialogRoots.clear();
+    executed.clear();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "QtPrinters.h"
+#include "ui/Dialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+class QDialog;
+
+// The dialog seam for tests: records every message (text, icon, buttons), beep and dialog, and
+// answers as the test scripted. A modal window of ours is shown without a loop of its own; the
+// next scripted handler drives it and returns its result, or the window is closed as rejected.
+class ScriptedDialogs : public ui::DialogBackend
+{
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    struct Message
+    {
+        QString text;
+        ui::MsgIcon icon;
+        ui::MsgButtons buttons;
+    };
+
+    ui::MsgResult message(QWidget *parent, const QString &text, ui::MsgIcon icon, ui::MsgButtons buttons) override;
+    void beep() override { ++beeps; }
+    QString openFile(QWidget *parent, const QString &title, const QString &directory) override;
+    QString saveFile(QWidget *parent, const QString &title, const QString &directory, const QString &filter) override;
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &root) override;
+    bool print(QWidget *parent, QPrinter *printer) override;
+    int exec(QDialog *dialog) override;
+
+    QStringList messageTexts() const;
+    void clear();
+
+    // Answers, consumed in order; without one a message gets its first button (OK, Yes).
+    QList<ui::MsgResult> answers;
+    QStringList fileAnswers;   // open and save dialogs; none: cancelled
+    QStringList folderAnswers; // folder choosers; none: cancelled
+    QList<bool> printAnswers;
+    // Drivers of our modal windows, consumed in order.
+    QList<std::function<int(QDialog *)>> screens;
+
+    QList<Message> messages;
+    int beeps = 0;
+    QStringList dialogTitles;  // file, folder and print dialogs shown, with their titles
+    QStringList dialogRoots;   // the start directories and roots they were given
+    QStringList executed;      // object names of the modal windows shown
+};

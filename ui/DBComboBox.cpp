@@ -1,0 +1,49 @@
+#include "DBComboBox.h"
+
+#include "store/DbfTable.h"
+
+#include <QFocusEvent>
+
+namespace ui {
+
+DBComboBox::DBComboBox(store::DbfTable *table, const QString &field, const QStringList &items, QWidget *parent)
+    : QComboBox(parent)
+    , m_table(table)
+    , m_field(field)
+{
+    setEditable(false);
+    addItems(items);
+    connect(this, &QComboBox::activated, this, &DBComboBox::choose);
+    if (m_table) {
+        connect(m_table, &store::DbfTable::recordChanged, this, [this](int f) {
+            if (f < 0 || f == m_table->fieldIndex(m_field))
+                refresh();
+        });
+        connect(m_table, &store::DbfTable::dataSetChanged, this, &DBComboBox::refresh);
+    }
+    refresh();
+}
+
+void DBComboBox::refresh()
+{
+    const QString value = m_table && m_table->isOpen() ? m_table->value(m_field) : QString();
+    setCurrentIndex(findText(value));
+}
+
+void DBComboBox::choose(int index)
+{
+    if (!m_table || index < 0)
+        return;
+    if (!m_table->isEditing() && !m_table->edit())
+        return;
+    m_table->setValue(m_field, itemText(index));
+}
+
+void DBComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit exited();
+}
+
+} // namespace ui

@@ -1,0 +1,231 @@
+#include "DBEdit.h"
+
+#include "Dialogs.h"
+
+#include "store/DbfTable.h"
+#include "store/Proc.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace ui {
+
+namespace {
+
+bool isOwnFocusChange(Qt::FocusReason reason)
+{
+    // Another window or a popup taking the focus is no leaving of the edit.
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+DBEdit::DBEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!m_refreshing)
+            m_userModified = true;
+    });
+    connect(this, &QLineEdit::textChanged, this, [this] { emit changed(); });
+}
+
+DBEdit::DBEdit(store::DbfTable *table, const QString &field, QWidget *parent)
+    : DBEdit(parent)
+{
+    bind(table, field);
+}
+
+void DBEdit::bind(store::DbfTable *table, const QString &field)
+{
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_table = table;
+    m_field = field;
+    connectTable();
+    applyMask();
+    refresh();
+}
+
+void DBEdit::connectTable()
+{
+    if (!m_table)
+        return;
+    m_connections << connect(m_table, &store::DbfTable::recordChanged, this, [this](int field) {
+        if (field < 0 || field == fieldIndex())
+            refresh();
+    });
+    m_connections << connect(m_table, &store::DbfTable::dataSetChanged, this, [this] {
+        applyMask();
+        refresh();
+    });
+    m_connections << connect(m_table, &store::DbfTable::fieldAttributesChanged, this, [this] {
+        applyMask();
+        refresh();
+    });
+    m_connections << connect(m_table, &store::DbfTable::updateRecord, this, [this] { updateRecord(); });
+}
+
+int DBEdit::fieldIndex() const
+{
+    return m_table ? m_table->fieldIndex(m_field) : -1;
+}
+
+void DBEdit::applyMask()
+{
+    QString form = m_ownMask;
+    if (form.isEmpty() && m_table)
+        form = m_table->editMask(fieldIndex());
+    m_mask = EditMask(form);
+    m_refreshing = true;
+    setInputMask(m_mask.qtMask());
+    if (m_mask.isNull() && m_table && fieldIndex() >= 0)
+        setMaxLength(m_table->fieldWidth(fieldIndex()));
+    m_refreshing = false;
+}
+
+void DBEdit::setKeyFilter(KeyFilter filter)
+{
+    m_filter = filter;
+    // No clipboard in filtered edits: their shortcuts are control characters, which are refused.
+    setContextMenuPolicy(filter == KeyFilter::None ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+    setAcceptDrops(filter == KeyFilter::None);
+}
+
+void DBEdit::setShaded(bool shaded)
+{
+    setReadOnly(shaded);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, shaded ? p.color(QPalette::Window) : QPalette().color(QPalette::Base));
+    setPalette(p);
+}
+
+void DBEdit::setOwnEditMask(const QString &formMask)
+{
+    m_ownMask = formMask;
+    applyMask();
+    refresh();
+}
+
+QString DBEdit::storedText() const
+{
+    return m_mask.isNull() ? text() : m_mask.stored(displayText());
+}
+
+void DBEdit::refresh()
+{
+    m_refreshing = true;
+    const int index = fieldIndex();
+    const bool active = m_table && m_table->isOpen() && index >= 0;
+    const QString value = active ? m_table->value(index) : QString();
+    if (m_mask.isNull())
+        setText(value);
+    else
+        setText(m_mask.display(value));
+    m_userModified = false;
+    m_refreshing = false;
+}
+
+bool DBEdit::beginEdit()
+{
+    if (!m_table)
+        return !isReadOnly(); // an edit bound to no table is a plain edit with the filters
+    if (isReadOnly() || fieldIndex() < 0)
+        return false;
+    if (m_table->isEditing())
+        return true;
+    return m_table->edit();
+}
+
+bool DBEdit::updateRecord()
+{
+    if (!m_userModified || !m_table)
+        return true;
+    if (!beginEdit())
+        return false;
+    const QString value = storedText();
+    m_userModified = false;
+    return m_table->setValue(fieldIndex(), value);
+}
+
+void DBEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_userModified) {
+        refresh(); // Esc drops what was typed
+        return;
+    }
+    if (isReadOnly() || m_filter == KeyFilter::None) {
+        const bool changes = !event->text().isEmpty() && event->text().at(0).isPrint();
+        const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
+                            || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste);
+        if (!isReadOnly() && (changes || erases) && !beginEdit())
+            return;
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+
+    // A filtered edit takes characters only through its filter.
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
+        return;
+    }
+    const QString typed = event->text();
+    if (event->key() == Qt::Key_Delete) {
+        if (!beginEdit())
+            return;
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (typed.isEmpty()) { // moves and other keys without a character
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QChar c = typed.at(0);
+    if (event->key() == Qt::Key_Backspace)
+        c = QChar(0x08);
+    if (c.unicode() < 0x20 && c.unicode() != 0x08 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+                                                     || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Escape)) {
+        QLineEdit::keyPressEvent(event); // Enter, Tab and Esc are for the window
+        return;
+    }
+    const QChar taken = m_filter == KeyFilter::Digits ? store::DigitKeyFilter(c) : store::DecimalKeyFilter(storedText(), c);
+    if (taken.isNull())
+        return;
+    if (!beginEdit())
+        return;
+    if (taken == c) {
+        QLineEdit::keyPressEvent(event);
+    } else {
+        QKeyEvent replaced(event->type(), taken == u'.' ? Qt::Key_Period : event->key(), event->modifiers(),
+                           QString(taken));
+        QLineEdit::keyPressEvent(&replaced);
+    }
+}
+
+void DBEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (isOwnFocusChange(event->reason()))
+        emit entered();
+}
+
+void DBEdit::focusOutEvent(QFocusEvent *event)
+{
+    if (!isOwnFocusChange(event->reason())) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
+    if (!m_mask.isNull() && m_userModified && !m_mask.isBlank(displayText()) && !hasAcceptableInput()) {
+        QLineEdit::focusOutEvent(event);
+        Dialogs::message(this, QStringLiteral("Neplatná vstupní hodnota. Změny zrušíte klávesou Esc."),
+                         MsgIcon::Error);
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!updateRecord())
+        refresh();
+    QLineEdit::focusOutEvent(event);
+    emit exited();
+}
+
+} // namespace ui

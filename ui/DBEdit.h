@@ -1,0 +1,78 @@
+#pragma once
+
+#include "store/DbfTable.h"
+
+#include "EditMask.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+
+namespace ui {
+
+// A data-aware edit: shows one field of the current record of a table and follows it. Typing
+// puts the record into editing; leaving the edit (or a post) stores the typed text. The events
+// of the form's edits are the signals entered (OnEnter), exited (OnExit, after the text is
+// stored) and changed (OnChange, whenever the shown text changes, also when the record moves).
+//
+// An edit mask comes from the field (DbfTable::setEditMask) or from the edit itself; with a
+// mask the stored value is the typed characters without the mask's literals. An edit typed into
+// but left incomplete cannot be left; an empty one can.
+class DBEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    enum class KeyFilter { None, Digits, Decimal };
+
+    explicit DBEdit(QWidget *parent = nullptr);
+    DBEdit(store::DbfTable *table, const QString &field, QWidget *parent = nullptr);
+
+    // Binds the edit to another table or field (a paged month or slot).
+    void bind(store::DbfTable *table, const QString &field);
+    store::DbfTable *table() const { return m_table; }
+    QString field() const { return m_field; }
+
+    void setKeyFilter(KeyFilter filter);
+    KeyFilter keyFilter() const { return m_filter; }
+    // Read-only and grey.
+    void setShaded(bool shaded);
+    // An edit mask of the edit's own, in the form's notation; empty follows the field.
+    void setOwnEditMask(const QString &formMask);
+
+    // The value the shown text stands for (without mask literals).
+    QString storedText() const;
+    // Whether the user typed since the field was last shown.
+    bool isUserModified() const { return m_userModified; }
+    // Stores what the user typed into the field; false when the table refuses it.
+    bool updateRecord();
+    // Shows the field's value again, dropping what was typed.
+    void refresh();
+
+signals:
+    void entered();
+    void exited();
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void connectTable();
+    void applyMask();
+    bool beginEdit();
+    int fieldIndex() const;
+
+    QPointer<store::DbfTable> m_table;
+    QString m_field;
+    QList<QMetaObject::Connection> m_connections;
+    KeyFilter m_filter = KeyFilter::None;
+    EditMask m_mask;
+    QString m_ownMask;
+    bool m_userModified = false;
+    bool m_refreshing = false;
+};
+
+} // namespace ui

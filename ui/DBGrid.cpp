@@ -1,0 +1,69 @@
+#include "DBGrid.h"
+
+#include "Dialogs.h"
+
+#include "store/DbfTable.h"
+
+#include <QHeaderView>
+
+namespace ui {
+
+DBGrid::DBGrid(store::DbfTable *table, const QList<TableModel::Column> &columns, QWidget *parent)
+    : QTableView(parent)
+    , m_model(new TableModel(table, columns, this))
+{
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAlternatingRowColors(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::chooseRow);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followTable);
+    if (table)
+        connect(table, &store::DbfTable::afterScroll, this, &DBGrid::followTable);
+    followTable();
+}
+
+void DBGrid::setColumnWidths(const QList<int> &widths)
+{
+    for (int i = 0; i < widths.size(); ++i)
+        setColumnWidth(i, widths.at(i));
+}
+
+void DBGrid::followTable()
+{
+    store::DbfTable *table = m_model->table();
+    if (!table || !selectionModel())
+        return;
+    m_following = true;
+    const int row = table->row();
+    if (row >= 0 && row < m_model->rowCount()) {
+        const QModelIndex index = m_model->index(row, 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    } else {
+        selectionModel()->clearSelection();
+    }
+    m_following = false;
+}
+
+void DBGrid::chooseRow(const QModelIndex &current)
+{
+    if (m_following || !current.isValid())
+        return;
+    store::DbfTable *table = m_model->table();
+    if (!table || current.row() == table->row())
+        return;
+    if (!table->goToRow(current.row())) {
+        // A record that cannot be saved keeps the list on it.
+        if (!table->errorString().isEmpty())
+            Dialogs::error(this, table->errorString());
+        followTable();
+    }
+}
+
+} // namespace ui

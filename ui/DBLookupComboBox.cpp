@@ -1,0 +1,138 @@
+#include "DBLookupComboBox.h"
+
+#include "Dialogs.h"
+
+#include "store/DbfTable.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace ui {
+
+DBLookupComboBox::DBLookupComboBox(QWidget *parent)
+    : QComboBox(parent)
+    , m_model(new TableModel(nullptr, {}, this))
+    , m_view(new QTableView(this))
+{
+    setEditable(false);
+    setMaxVisibleItems(20);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->horizontalHeader()->setVisible(false);
+    m_view->verticalHeader()->setVisible(false);
+    m_view->setShowGrid(false);
+    m_view->setWordWrap(false);
+    setView(m_view);
+    setModel(m_model);
+    connect(this, &QComboBox::activated, this, &DBLookupComboBox::choose);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBLookupComboBox::refresh);
+}
+
+void DBLookupComboBox::bind(store::DbfTable *table, const QString &field)
+{
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_table = table;
+    m_field = field;
+    if (m_table) {
+        m_connections << connect(m_table, &store::DbfTable::recordChanged, this, [this](int f) {
+            if (f < 0 || f == m_table->fieldIndex(m_field))
+                refresh();
+        });
+        m_connections << connect(m_table, &store::DbfTable::dataSetChanged, this, &DBLookupComboBox::refresh);
+    }
+    refresh();
+}
+
+void DBLookupComboBox::setListSource(store::DbfTable *list, const QString &keyField, const QStringList &listFields,
+                                     const QString &displayField)
+{
+    QList<TableModel::Column> columns;
+    for (const QString &f : listFields)
+        columns.append({f, f});
+    // Hidden at the end: the closed box's column and the key.
+    columns.append({displayField, displayField});
+    columns.append({keyField, keyField});
+    m_model->setColumns(columns);
+    m_model->setTable(list);
+    setModelColumn(int(columns.size()) - 2);
+    for (int c = 0; c < columns.size(); ++c)
+        m_view->setColumnHidden(c, c >= listFields.size());
+    refresh();
+}
+
+void DBLookupComboBox::setListTable(store::DbfTable *list)
+{
+    m_model->setTable(list);
+}
+
+QString DBLookupComboBox::shownKey() const
+{
+    return currentIndex() < 0 ? QString() : m_model->storedValue(currentIndex(), keyColumn());
+}
+
+void DBLookupComboBox::refresh()
+{
+    m_refreshing = true;
+    const bool active = m_table && m_table->isOpen();
+    const QString value = active ? m_table->value(m_field) : QString();
+    const int row = value.isEmpty() && !active ? -1 : m_model->findRow(keyColumn(), value);
+    setCurrentIndex(active ? row : -1);
+    m_refreshing = false;
+}
+
+void DBLookupComboBox::choose(int row)
+{
+    if (m_refreshing || !m_table || row < 0)
+        return;
+    store::DbfTable *list = m_model->table();
+    const QString key = m_model->storedValue(row, keyColumn());
+    if (!m_table->isEditing() && !m_table->edit()) {
+        if (!m_table->errorString().isEmpty())
+            Dialogs::error(this, m_table->errorString());
+        refresh();
+        return;
+    }
+    if (list)
+        list->goToRow(row);
+    m_table->setValue(m_field, key);
+    refresh();
+}
+
+void DBLookupComboBox::showPopup()
+{
+    emit dropDown();
+    m_view->resizeColumnsToContents();
+    int width = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (!m_view->isColumnHidden(c))
+            width += m_view->columnWidth(c);
+    }
+    m_view->setMinimumWidth(std::max(width + 24, this->width()));
+    QComboBox::showPopup();
+}
+
+void DBLookupComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    // The chosen row is stored after the popup hides; the close-up comes after that.
+    QMetaObject::invokeMethod(this, &DBLookupComboBox::closedUp, Qt::QueuedConnection);
+}
+
+void DBLookupComboBox::focusInEvent(QFocusEvent *event)
+{
+    QComboBox::focusInEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit entered();
+}
+
+void DBLookupComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit exited();
+}
+
+} // namespace ui

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "store/DbfTable.h"
+
+#include "TableModel.h"
+
+#include <QComboBox>
+#include <QPointer>
+
+class QTableView;
+
+namespace ui {
+
+// A drop-down bound to a field of a table and filled from a list table (a code list, or the
+// establishments): the key column is what the field stores, the list columns are shown side by
+// side when the list drops down, and the closed box shows one column of the row whose key the
+// field holds (empty when the list has no such row). Choosing a row stores its key and moves
+// the list table to that row. The code cannot be typed.
+class DBLookupComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit DBLookupComboBox(QWidget *parent = nullptr);
+
+    void bind(store::DbfTable *table, const QString &field);
+    // keyField: the stored column; listFields: the columns shown; displayField: the column of
+    // the closed box.
+    void setListSource(store::DbfTable *list, const QString &keyField, const QStringList &listFields,
+                       const QString &displayField);
+    void setListTable(store::DbfTable *list); // the same columns from another list
+    store::DbfTable *listTable() const { return m_model->table(); }
+    void setDropDownRows(int rows) { setMaxVisibleItems(rows); }
+
+    store::DbfTable *table() const { return m_table; }
+    QString field() const { return m_field; }
+    // The key of the shown row, or empty.
+    QString shownKey() const;
+
+    void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    void dropDown();   // before the list drops down
+    void closedUp();   // after it closed, the chosen row stored
+    void exited();
+    void entered();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void refresh();
+    void choose(int row);
+    int keyColumn() const { return int(m_model->columns().size()) - 1; }
+
+    QPointer<store::DbfTable> m_table;
+    QString m_field;
+    QList<QMetaObject::Connection> m_connections;
+    TableModel *m_model;
+    QTableView *m_view;
+    bool m_refreshing = false;
+};
+
+} // namespace ui

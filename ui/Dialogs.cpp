@@ -1,0 +1,141 @@
+#include "Dialogs.h"
+
+#include "FolderChooser.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace ui {
+
+namespace {
+
+// The real windows.
+class WidgetBackend final : public DialogBackend
+{
+public:
+    MsgResult message(QWidget *parent, const QString &text, MsgIcon icon, MsgButtons buttons) override
+    {
+        QMessageBox box(parent);
+        switch (icon) {
+        case MsgIcon::Error:
+            box.setIcon(QMessageBox::Critical);
+            box.setWindowTitle(QStringLiteral("Chyba"));
+            break;
+        case MsgIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            box.setWindowTitle(QStringLiteral("Informace"));
+            break;
+        case MsgIcon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            box.setWindowTitle(QStringLiteral("Varování"));
+            break;
+        case MsgIcon::Confirmation:
+            box.setIcon(QMessageBox::Question);
+            box.setWindowTitle(QStringLiteral("Potvrzení"));
+            break;
+        }
+        box.setText(text);
+        switch (buttons) {
+        case MsgButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MsgButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+            break;
+        case MsgButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Ok:
+            return MsgResult::Ok;
+        case QMessageBox::Yes:
+            return MsgResult::Yes;
+        case QMessageBox::No:
+            return MsgResult::No;
+        default:
+            return buttons == MsgButtons::YesNo ? MsgResult::No
+                                                : (buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel);
+        }
+    }
+    void beep() override { QApplication::beep(); }
+    QString openFile(QWidget *parent, const QString &title, const QString &directory) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, directory);
+    }
+    QString saveFile(QWidget *parent, const QString &title, const QString &directory,
+                     const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, title, directory, filter);
+    }
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &root) override
+    {
+        FolderChooser chooser(root, parent);
+        chooser.setWindowTitle(title);
+        return chooser.exec() == QDialog::Accepted ? chooser.selectedFolder() : QString();
+    }
+    bool print(QWidget *parent, QPrinter *printer) override
+    {
+        QPrintDialog dialog(printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    int exec(QDialog *dialog) override { return dialog->exec(); }
+};
+
+WidgetBackend g_widgets;
+DialogBackend *g_backend = nullptr;
+
+} // namespace
+
+DialogBackend *Dialogs::backend()
+{
+    return g_backend ? g_backend : &g_widgets;
+}
+
+void Dialogs::setBackend(DialogBackend *backend)
+{
+    g_backend = backend;
+}
+
+MsgResult Dialogs::message(QWidget *parent, const QString &text, MsgIcon icon, MsgButtons buttons)
+{
+    return backend()->message(parent, text, icon, buttons);
+}
+
+void Dialogs::beep()
+{
+    backend()->beep();
+}
+
+QString Dialogs::openFile(QWidget *parent, const QString &title, const QString &directory)
+{
+    return backend()->openFile(parent, title, directory);
+}
+
+QString Dialogs::saveFile(QWidget *parent, const QString &title, const QString &directory, const QString &filter)
+{
+    return backend()->saveFile(parent, title, directory, filter);
+}
+
+QString Dialogs::chooseFolder(QWidget *parent, const QString &title, const QString &root)
+{
+    return backend()->chooseFolder(parent, title, root);
+}
+
+bool Dialogs::print(QWidget *parent, QPrinter *printer)
+{
+    return backend()->print(parent, printer);
+}
+
+int Dialogs::exec(QDialog *dialog)
+{
+    return backend()->exec(dialog);
+}
+
+} // namespace ui

@@ -1,0 +1,56 @@
+#include "FieldChecks.h"
+
+#include "DBEdit.h"
+#include "Dialogs.h"
+
+#include "store/DbfTable.h"
+#include "store/Proc.h"
+#include "store/Sort.h"
+
+namespace ui {
+
+bool CheckIdf(DBEdit *edit)
+{
+    const QStringList messages = store::CheckIdf(edit->storedText());
+    for (const QString &m : messages) {
+        Dialogs::beep();
+        Dialogs::message(edit, m, MsgIcon::Error);
+        edit->setFocus(Qt::OtherFocusReason);
+    }
+    return messages.isEmpty();
+}
+
+void PadThreeDigits(DBEdit *edit)
+{
+    store::DbfTable *table = edit->table();
+    if (!table || !table->isOpen())
+        return;
+    if (!table->isEditing() && !table->edit())
+        return;
+    const QString padded = store::PadThreeDigits(table->value(edit->field()));
+    if (!padded.isEmpty())
+        table->setValue(edit->field(), padded);
+}
+
+bool CheckDateExit(DBEdit *edit)
+{
+    const QString message = store::CheckDateExit(edit->text());
+    if (message.isEmpty())
+        return true;
+    Dialogs::message(edit, message, MsgIcon::Error);
+    edit->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool SortTable(QWidget *parent, store::DbfTable *table, const QString &key1, const QString &key2,
+               const QString &key3, store::Progress *progress)
+{
+    if (!table)
+        return false;
+    const QString error = store::SortTable(*table, key1, key2, key3, progress);
+    if (!error.isEmpty())
+        Dialogs::error(parent, error);
+    return error.isEmpty();
+}
+
+} // namespace ui

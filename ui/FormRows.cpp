@@ -1,0 +1,60 @@
+#include "FormRows.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace ui {
+
+FormRows::FormRows(QGridLayout *grid)
+    : m_grid(grid)
+{
+}
+
+QString FormRows::plainCaption(const QString &caption)
+{
+    static const QRegularExpression dots(QStringLiteral("\\s*\\.{3,}[\\s.]*"));
+    QString plain = caption;
+    plain.replace(dots, QStringLiteral(" "));
+    return plain.simplified();
+}
+
+QLabel *FormRows::add(const QString &caption, std::initializer_list<QWidget *> controls, const QString &hint)
+{
+    auto *label = new QLabel(caption);
+    label->setToolTip(hint);
+    m_grid->addWidget(label, m_row, 0);
+    auto *box = new QHBoxLayout;
+    box->setContentsMargins(0, 0, 0, 0);
+    const QString name = plainCaption(caption);
+    bool first = true;
+    for (QWidget *w : controls) {
+        box->addWidget(w);
+        if (first)
+            label->setBuddy(w);
+        if (w->accessibleName().isEmpty())
+            w->setAccessibleName(name);
+        if (!hint.isEmpty() && w->toolTip().isEmpty())
+            w->setToolTip(hint);
+        first = false;
+    }
+    box->addStretch();
+    m_grid->addLayout(box, m_row, 1);
+    ++m_row;
+    return label;
+}
+
+void FormRows::addWide(QWidget *widget)
+{
+    m_grid->addWidget(widget, m_row++, 0, 1, 2);
+}
+
+QLabel *FormRows::addCaption(const QString &caption)
+{
+    auto *label = new QLabel(caption);
+    m_grid->addWidget(label, m_row++, 0, 1, 2);
+    return label;
+}
+
+} // namespace ui

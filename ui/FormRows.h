@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <initializer_list>
+
+class QGridLayout;
+class QLabel;
+class QWidget;
+
+namespace ui {
+
+// Lays out a screen's fields in rows of the form: the caption in the first column, the row's
+// controls after it. The caption is the buddy of the first control, every control's accessible
+// name is the caption (without the dots that lead to the field), and controls created in row
+// order get the Tab order of the rows.
+class FormRows
+{
+public:
+    explicit FormRows(QGridLayout *grid);
+
+    QLabel *add(const QString &caption, std::initializer_list<QWidget *> controls, const QString &hint = QString());
+    // A control or frame that spans the whole row.
+    void addWide(QWidget *widget);
+    QLabel *addCaption(const QString &caption);
+    int row() const { return m_row; }
+
+    // A caption without its run of dots: "9. Název ...." is "9. Název".
+    static QString plainCaption(const QString &caption);
+
+private:
+    QGridLayout *m_grid;
+    int m_row = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,121 @@
+#include "SheetFrame.h"
+
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "FormRows.h"
+
+#include "store/DbfTable.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace ui {
+
+SheetFrame::SheetFrame(store::DbfTable *table, const QList<TableModel::Column> &listColumns, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                          | Qt::WindowCloseButtonHint)
+    , Dbf1(table)
+    , m_fields(new QWidget)
+    , m_scroll(new QScrollArea)
+    , m_rows(nullptr)
+    , m_list(new DBGrid(table, listColumns))
+    , m_navigator(new DBNavigator(table, DBNavigator::First | DBNavigator::Prior | DBNavigator::Next
+                                             | DBNavigator::Last | DBNavigator::Insert | DBNavigator::Delete
+                                             | DBNavigator::Post | DBNavigator::Cancel))
+    , m_sort(new QPushButton(QStringLiteral("Seřadit")))
+    , m_ic(new DBEdit(table, QStringLiteral("IC")))
+{
+    setSizeGripEnabled(true);
+    auto *grid = new QGridLayout(m_fields);
+    grid->setColumnStretch(1, 1);
+    grid->setVerticalSpacing(4);
+    m_rows = new FormRows(grid);
+
+    m_scroll->setWidget(m_fields);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
+
+    m_ic->setObjectName(QStringLiteral("DBEditIC"));
+    m_ic->setShaded(true);
+    m_ic->setFixedWidth(110);
+    auto *topBar = new QHBoxLayout;
+    auto *icLabel = new QLabel(QStringLiteral("1. Identifikační číslo organizace ...................."));
+    icLabel->setBuddy(m_ic);
+    m_ic->setAccessibleName(QStringLiteral("1. Identifikační číslo organizace"));
+    topBar->addWidget(icLabel);
+    topBar->addWidget(m_ic);
+    topBar->addStretch();
+
+    auto *left = new QVBoxLayout;
+    left->addLayout(topBar);
+    left->addWidget(m_scroll, 1);
+
+    auto *listCaption = new QLabel(QStringLiteral("Seznam :"));
+    listCaption->setBuddy(m_list);
+    m_list->setObjectName(QStringLiteral("DBGrid1"));
+    m_list->setAccessibleName(QStringLiteral("Seznam"));
+    auto *right = new QVBoxLayout;
+    right->addWidget(listCaption);
+    right->addWidget(m_list, 1);
+    right->addWidget(m_sort); // spans the width of the list
+
+    auto *body = new QHBoxLayout;
+    body->addLayout(left, 3);
+    body->addLayout(right, 1);
+
+    m_sort->setObjectName(QStringLiteral("BitBtnSort"));
+    m_sort->setAutoDefault(false);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_navigator);
+    bottom->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(bottom);
+    resize(1000, 700);
+}
+
+SheetFrame::~SheetFrame()
+{
+    delete m_rows;
+}
+
+void SheetFrame::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        const QScreen *s = screen();
+        const QPoint origin = s ? s->availableGeometry().topLeft() : QPoint();
+        move(origin + QPoint(20, 20));
+        m_scroll->verticalScrollBar()->setValue(0);
+    }
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void SheetFrame::done(int result)
+{
+    if (Dbf1 && Dbf1->isOpen())
+        Dbf1->cancel();
+    FormClose();
+    QDialog::done(result);
+}
+
+void SheetFrame::keyPressEvent(QKeyEvent *event)
+{
+    // A sheet closes by its window's close button only.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace ui
