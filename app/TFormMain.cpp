@@ -275,9 +275,6 @@ void TFormMain::Label8Click() {}
 void TFormMain::LabelTiskClick() {}
 void TFormMain::Label26Click() {}
 void TFormMain::Label9Click() {}
-void TFormMain::PanelZalohovatDBClick() {}
-void TFormMain::PanelObnovitDBClick() {}
-void TFormMain::PanelExportClick() {}
 
 QString TFormMain::askOperatorNumber()
 {
