@@ -5,6 +5,8 @@
 
 #include "sheets/TFormProvozovatel.h"
 #include "sheets/TFormProvozovna.h"
+#include "sheets/TFormVyberNad.h"
+#include "sheets/TFormZarizeni.h"
 #include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/TFormProgres.h"
@@ -127,12 +129,16 @@ void TFormMain::createWindows()
     FormProgres->show();
 
     const QList<QPair<std::function<void()>, int>> steps = {
-        {[] {}, 6},
+        {[this] { FormVyberNad = new sheets::TFormVyberNad(&m_db.table(3), this); }, 6},
         {[this] { FormProvozovatel = new sheets::TFormProvozovatel(&m_db.table(1), this); }, 11},
         {[this] { FormProvozovna = new sheets::TFormProvozovna(&m_db.table(2), m_codeLists, FormProgres, this); }, 16},
         {[] {}, 22},
         {[] {}, 28},
-        {[] {}, 40},
+        {[this] {
+             FormZarizeni = new sheets::TFormZarizeni(&m_db.table(3), &m_db.table(2), m_codeLists, FormVyberCis,
+                                                      FormProgres, this);
+         },
+         40},
         {[] {}, 46},
         {[] {}, 50},
         {[] {}, 56},

@@ -22,6 +22,8 @@ class TFormVyberCis;
 namespace sheets {
 class TFormProvozovatel;
 class TFormProvozovna;
+class TFormVyberNad;
+class TFormZarizeni;
 }
 
 namespace app {
@@ -80,7 +82,8 @@ public:
     TFormVlozIC *FormVlozIC = nullptr;
     sheets::TFormProvozovatel *FormProvozovatel = nullptr;
     sheets::TFormProvozovna *FormProvozovna = nullptr;
-    QDialog *FormZarizeni = nullptr;
+    sheets::TFormVyberNad *FormVyberNad = nullptr;
+    sheets::TFormZarizeni *FormZarizeni = nullptr;
 
     MenuPanel *PanelTab[9] = {}; // 1 ... 8
     MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB;

@@ -39,10 +39,17 @@ void DBComboBox::choose(int index)
     m_table->setValue(m_field, itemText(index));
 }
 
+void DBComboBox::focusInEvent(QFocusEvent *event)
+{
+    m_hasFocus = true;
+    QComboBox::focusInEvent(event);
+}
+
 void DBComboBox::focusOutEvent(QFocusEvent *event)
 {
+    const bool hadFocus = std::exchange(m_hasFocus, false);
     QComboBox::focusOutEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (hadFocus && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         emit exited();
 }
 

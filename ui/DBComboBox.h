@@ -21,6 +21,7 @@ signals:
     void exited();
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
@@ -29,6 +30,7 @@ private:
 
     QPointer<store::DbfTable> m_table;
     QString m_field;
+    bool m_hasFocus = false;
 };
 
 } // namespace ui

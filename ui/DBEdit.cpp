@@ -8,6 +8,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include <utility>
+
 namespace ui {
 
 namespace {
@@ -204,6 +206,7 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
 
 void DBEdit::focusInEvent(QFocusEvent *event)
 {
+    m_hasFocus = true;
     QLineEdit::focusInEvent(event);
     if (isOwnFocusChange(event->reason()))
         emit entered();
@@ -211,7 +214,10 @@ void DBEdit::focusInEvent(QFocusEvent *event)
 
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (!isOwnFocusChange(event->reason())) {
+    // An exit handler that takes the focus back makes Qt send a focus-out to the widget the
+    // focus was on its way to, which never had it: that is no leaving.
+    const bool hadFocus = std::exchange(m_hasFocus, false);
+    if (!hadFocus || !isOwnFocusChange(event->reason())) {
         QLineEdit::focusOutEvent(event);
         return;
     }

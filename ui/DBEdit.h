@@ -73,6 +73,7 @@ private:
     QString m_ownMask;
     bool m_userModified = false;
     bool m_refreshing = false;
+    bool m_hasFocus = false;
 };
 
 } // namespace ui

@@ -123,6 +123,7 @@ void DBLookupComboBox::hidePopup()
 
 void DBLookupComboBox::focusInEvent(QFocusEvent *event)
 {
+    m_hasFocus = true;
     QComboBox::focusInEvent(event);
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         emit entered();
@@ -130,8 +131,9 @@ void DBLookupComboBox::focusInEvent(QFocusEvent *event)
 
 void DBLookupComboBox::focusOutEvent(QFocusEvent *event)
 {
+    const bool hadFocus = std::exchange(m_hasFocus, false);
     QComboBox::focusOutEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (hadFocus && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         emit exited();
 }
 

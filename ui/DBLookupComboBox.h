@@ -61,6 +61,7 @@ private:
     TableModel *m_model;
     QTableView *m_view;
     bool m_refreshing = false;
+    bool m_hasFocus = false;
 };
 
 } // namespace ui

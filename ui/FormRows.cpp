@@ -20,9 +20,26 @@ QString FormRows::plainCaption(const QString &caption)
     return plain.simplified();
 }
 
-QLabel *FormRows::add(const QString &caption, std::initializer_list<QWidget *> controls, const QString &hint)
+void FormRows::Row::setVisible(bool visible) const
 {
+    label->setVisible(visible);
+    for (QWidget *w : controls)
+        w->setVisible(visible);
+}
+
+QString FormRows::dotted(const QString &caption, int length)
+{
+    QString text = caption + u' ';
+    while (text.size() < length)
+        text += u'.';
+    return text;
+}
+
+FormRows::Row FormRows::addRow(const QString &caption, std::initializer_list<QWidget *> controls, const QString &hint)
+{
+    Row row;
     auto *label = new QLabel(caption);
+    row.label = label;
     label->setToolTip(hint);
     m_grid->addWidget(label, m_row, 0);
     auto *box = new QHBoxLayout;
@@ -30,6 +47,7 @@ QLabel *FormRows::add(const QString &caption, std::initializer_list<QWidget *> c
     const QString name = plainCaption(caption);
     bool first = true;
     for (QWidget *w : controls) {
+        row.controls.append(w);
         box->addWidget(w);
         if (first)
             label->setBuddy(w);
@@ -42,7 +60,7 @@ QLabel *FormRows::add(const QString &caption, std::initializer_list<QWidget *> c
     box->addStretch();
     m_grid->addLayout(box, m_row, 1);
     ++m_row;
-    return label;
+    return row;
 }
 
 void FormRows::addWide(QWidget *widget)

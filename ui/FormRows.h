@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <initializer_list>
 
@@ -18,12 +19,26 @@ class FormRows
 public:
     explicit FormRows(QGridLayout *grid);
 
-    QLabel *add(const QString &caption, std::initializer_list<QWidget *> controls, const QString &hint = QString());
+    // A row's caption and controls, to show or hide them together.
+    struct Row
+    {
+        QLabel *label = nullptr;
+        QList<QWidget *> controls;
+        void setVisible(bool visible) const;
+    };
+
+    QLabel *add(const QString &caption, std::initializer_list<QWidget *> controls, const QString &hint = QString())
+    {
+        return addRow(caption, controls, hint).label;
+    }
+    Row addRow(const QString &caption, std::initializer_list<QWidget *> controls, const QString &hint = QString());
     // A control or frame that spans the whole row.
     void addWide(QWidget *widget);
     QLabel *addCaption(const QString &caption);
     int row() const { return m_row; }
 
+    // A caption followed by a run of dots up to the field, as the form's captions end.
+    static QString dotted(const QString &caption, int length = 70);
     // A caption without its run of dots: "9. Název ...." is "9. Název".
     static QString plainCaption(const QString &caption);
 
