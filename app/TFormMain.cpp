@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace app {
@@ -167,6 +168,8 @@ void TFormMain::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        if (const QScreen *s = screen()) // opens in the middle of the screen
+            move(s->availableGeometry().center() - rect().center());
         FormShow();
     }
 }

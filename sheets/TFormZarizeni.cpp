@@ -2,6 +2,7 @@
 
 #include "ui/DBComboBox.h"
 #include "ui/DBEdit.h"
+#include "ui/DBGrid.h"
 #include "ui/DBLookupComboBox.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldChecks.h"
@@ -113,9 +114,10 @@ TFormZarizeni::TFormZarizeni(store::DbfTable *table, store::DbfTable *establishm
     DbfCisSPL = cis("DbfCisSPL");
 
     // The establishment: its identifier shaded over the establishments' list.
+    // The establishment identifier is shown in its groups here and in the list.
+    table->setEditMask(u"IdfProv", kIdfMask);
     DBEdit2 = edit(table, QStringLiteral("IdfProv"), QStringLiteral("DBEdit2"), 110);
     DBEdit2->setShaded(true);
-    DBEdit2->setOwnEditMask(kIdfMask);
     DBLookupComboBox1 = new ui::DBLookupComboBox;
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setListSource(establishments, QStringLiteral("IDF"), {QStringLiteral("IDF"), QStringLiteral("Nazev")},
@@ -259,6 +261,7 @@ TFormZarizeni::TFormZarizeni(store::DbfTable *table, store::DbfTable *establishm
 
     Dbf1->onNewRecord = [this] { Dbf1NewRecord(); };
     Dbf1->onBeforePost = [this] { return Dbf1BeforePost(); };
+    listGrid()->setColumnWidths({90, 50, 50, 50, 50});
     applyLayout(QString());
 }
 

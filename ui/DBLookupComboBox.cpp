@@ -78,7 +78,8 @@ void DBLookupComboBox::refresh()
     m_refreshing = true;
     const bool active = m_table && m_table->isOpen();
     const QString value = active ? m_table->value(m_field) : QString();
-    const int row = value.isEmpty() && !active ? -1 : m_model->findRow(keyColumn(), value);
+    // An empty field shows an empty box: the empty code of a list is a group heading, no entry.
+    const int row = value.isEmpty() ? -1 : m_model->findRow(keyColumn(), value);
     setCurrentIndex(active ? row : -1);
     m_refreshing = false;
 }

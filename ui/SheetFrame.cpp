@@ -45,6 +45,7 @@ SheetFrame::SheetFrame(store::DbfTable *table, const QList<TableModel::Column> &
     m_ic->setObjectName(QStringLiteral("DBEditIC"));
     m_ic->setShaded(true);
     m_ic->setFixedWidth(110);
+    m_ic->setFocusPolicy(Qt::NoFocus); // nothing to do there; Tab starts in the fields
     auto *topBar = new QHBoxLayout;
     auto *icLabel = new QLabel(QStringLiteral("1. Identifikační číslo organizace ...................."));
     icLabel->setBuddy(m_ic);
@@ -79,7 +80,7 @@ SheetFrame::SheetFrame(store::DbfTable *table, const QList<TableModel::Column> &
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
-    resize(1000, 700);
+    resize(1220, 720);
 }
 
 SheetFrame::~SheetFrame()

@@ -245,7 +245,8 @@ TEST_F(Controls, ALookupStoresTheKeyAndShowsTheText)
 {
     writeTable(dir.file(QStringLiteral("Cis-J.DBF")),
                {{QStringLiteral("KOD"), 'C', 1, 0}, {QStringLiteral("TEXT"), 'C', 20, 0}},
-               {{QStringLiteral("1"), QStringLiteral("v provozu")}, {QStringLiteral("2"), QStringLiteral("mimo provoz")}});
+               {{QStringLiteral("1"), QStringLiteral("v provozu")}, {QStringLiteral("2"), QStringLiteral("mimo provoz")},
+                {QString(), QStringLiteral("skupina")}});
     store::DbfTable list;
     list.setFileName(dir.file(QStringLiteral("Cis-J.DBF")));
     list.setReadOnly(true);
@@ -261,6 +262,9 @@ TEST_F(Controls, ALookupStoresTheKeyAndShowsTheText)
     EXPECT_EQ(code->text(), QStringLiteral("2"));
     EXPECT_EQ(lookup.currentText(), QStringLiteral("mimo provoz"));
     EXPECT_EQ(list.row(), 1);
+    // An empty field shows an empty box, not the heading whose code is empty.
+    table.setValue(u"Kod", QString());
+    EXPECT_EQ(lookup.currentIndex(), -1);
 }
 
 TEST(FormRows, CaptionsLoseTheirDots)
