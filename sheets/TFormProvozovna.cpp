@@ -56,6 +56,13 @@ TFormProvozovna::TFormProvozovna(store::DbfTable *table, store::CodeLists &codeL
 {
     setObjectName(QStringLiteral("FormProvozovna"));
     setWindowTitle(QStringLiteral("A. Provozovny"));
+    Dbf1->onNewRecord = [this] { Dbf1NewRecord(); };
+    Dbf1->onBeforePost = [this] { return Dbf1BeforePost(); };
+}
+
+void TFormProvozovna::buildForm()
+{
+    store::DbfTable *table = Dbf1;
     using Filter = DBEdit::KeyFilter;
 
     // The key filters and the date check of the form's creation.
@@ -131,8 +138,6 @@ TFormProvozovna::TFormProvozovna(store::DbfTable *table, store::CodeLists &codeL
     connect(DBEditDatum, &DBEdit::exited, this, [this] { ui::CheckDateExit(DBEditDatum); });
     connect(DBLookupComboBox2, &ui::DBLookupComboBox::closedUp, this, &TFormProvozovna::DBLookupComboBox2CloseUp);
     connect(sortButton(), &QPushButton::clicked, this, &TFormProvozovna::BitBtnSortClick);
-    Dbf1->onNewRecord = [this] { Dbf1NewRecord(); };
-    Dbf1->onBeforePost = [this] { return Dbf1BeforePost(); };
 }
 
 void TFormProvozovna::Dbf1NewRecord()

@@ -33,25 +33,25 @@ public:
     store::DbfTable *DbfCisZ;
     store::DbfTable *DbfCisP4;
 
-    ui::DBEdit *DBEdit2; // IDF
-    ui::DBEdit *DBEditNazev;
-    ui::DBEdit *DBEditUlice;
-    ui::DBEdit *DBEditCP;
-    ui::DBEdit *DBEditCO;
-    ui::DBEdit *DBEditObec;
-    ui::DBEdit *DBEditPSC;
-    ui::DBEdit *DBEditNUTS;
-    ui::DBLookupComboBox *DBLookupComboBox2; // NUTS
-    ui::DBEdit *DBEditZUJ;
-    ui::DBEdit *DBEditUTJ;
+    ui::DBEdit *DBEdit2 = nullptr; // IDF
+    ui::DBEdit *DBEditNazev = nullptr;
+    ui::DBEdit *DBEditUlice = nullptr;
+    ui::DBEdit *DBEditCP = nullptr;
+    ui::DBEdit *DBEditCO = nullptr;
+    ui::DBEdit *DBEditObec = nullptr;
+    ui::DBEdit *DBEditPSC = nullptr;
+    ui::DBEdit *DBEditNUTS = nullptr;
+    ui::DBLookupComboBox *DBLookupComboBox2 = nullptr; // NUTS
+    ui::DBEdit *DBEditZUJ = nullptr;
+    ui::DBEdit *DBEditUTJ = nullptr;
     ui::CodeField SklPar4;
     ui::CodeField Skladba[5];
     ui::CodeField Stav;
-    ui::DBComboBox *DBComboBoxZvlVelZdr;
-    ui::DBEdit *DBEditTelFax;
-    ui::DBEdit *DBEditEMail;
-    ui::DBEdit *DBEditDatum;
-    ui::DBEdit *DBEditJmeno;
+    ui::DBComboBox *DBComboBoxZvlVelZdr = nullptr;
+    ui::DBEdit *DBEditTelFax = nullptr;
+    ui::DBEdit *DBEditEMail = nullptr;
+    ui::DBEdit *DBEditDatum = nullptr;
+    ui::DBEdit *DBEditJmeno = nullptr;
     ui::CodeField OchranaDat;
 
     void Dbf1NewRecord();
@@ -59,6 +59,9 @@ public:
     void DBEdit2Exit();
     void DBLookupComboBox2CloseUp();
     void BitBtnSortClick();
+
+protected:
+    void buildForm() override;
 
 private:
     store::Progress *m_progress;

@@ -93,6 +93,7 @@ TFormZarizeni::TFormZarizeni(store::DbfTable *table, store::DbfTable *establishm
                      parent)
     , m_picker(picker)
     , m_progress(progress)
+    , m_establishments(establishments)
 {
     setObjectName(QStringLiteral("FormZarizeni"));
     const auto cis = [&](const char *object) { return codeLists.table("TFormZarizeni", object); };
@@ -113,14 +114,21 @@ TFormZarizeni::TFormZarizeni(store::DbfTable *table, store::DbfTable *establishm
     DbfCisN3 = cis("DbfCisN3");
     DbfCisSPL = cis("DbfCisSPL");
 
-    // The establishment: its identifier shaded over the establishments' list.
-    // The establishment identifier is shown in its groups here and in the list.
+    Dbf1->onNewRecord = [this] { Dbf1NewRecord(); };
+    Dbf1->onBeforePost = [this] { return Dbf1BeforePost(); };
+    // The establishment identifier is shown in its groups, in the edit and in the list.
     table->setEditMask(u"IdfProv", kIdfMask);
+}
+
+void TFormZarizeni::buildForm()
+{
+    store::DbfTable *table = Dbf1;
+    // The establishment: its identifier shaded over the establishments' list.
     DBEdit2 = edit(table, QStringLiteral("IdfProv"), QStringLiteral("DBEdit2"), 110);
     DBEdit2->setShaded(true);
     DBLookupComboBox1 = new ui::DBLookupComboBox;
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setListSource(establishments, QStringLiteral("IDF"), {QStringLiteral("IDF"), QStringLiteral("Nazev")},
+    DBLookupComboBox1->setListSource(m_establishments, QStringLiteral("IDF"), {QStringLiteral("IDF"), QStringLiteral("Nazev")},
                                      QStringLiteral("Nazev"));
     DBLookupComboBox1->bind(table, QStringLiteral("IdfProv"));
     DBLookupComboBox1->setFixedWidth(320);
@@ -259,8 +267,6 @@ TFormZarizeni::TFormZarizeni(store::DbfTable *table, store::DbfTable *establishm
     connect(BitBtn3, &QPushButton::clicked, this, &TFormZarizeni::BitBtn3Click);
     connect(sortButton(), &QPushButton::clicked, this, &TFormZarizeni::BitBtnSortClick);
 
-    Dbf1->onNewRecord = [this] { Dbf1NewRecord(); };
-    Dbf1->onBeforePost = [this] { return Dbf1BeforePost(); };
     listGrid()->setColumnWidths({90, 50, 50, 50, 50});
     applyLayout(QString());
 }
@@ -287,6 +293,7 @@ QString TFormZarizeni::typZar() const
 
 void TFormZarizeni::applyLayout(const QString &type)
 {
+    ensureBuilt();
     const bool combustion = type.left(1) == u"1";
     m_layout = combustion ? QStringLiteral("1") : QStringLiteral("2");
     const Captions &c = combustion ? kCombustion : kTechnological;

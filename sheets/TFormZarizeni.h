@@ -95,6 +95,7 @@ public:
     void BitBtnSortClick();
 
 protected:
+    void buildForm() override;
     void FormShow() override;
 
 private:
@@ -105,6 +106,7 @@ private:
 
     ui::TFormVyberCis *m_picker;
     store::Progress *m_progress;
+    store::DbfTable *m_establishments;
     QString m_layout;
     QLabel *m_label29, *m_label35, *m_label47a, *m_label48a, *m_label47b, *m_label48b;
     ui::FormRows::Row m_row30, m_row46, m_row49, m_row51, m_row37a, m_row37b;

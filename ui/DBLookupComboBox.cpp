@@ -13,17 +13,9 @@ namespace ui {
 DBLookupComboBox::DBLookupComboBox(QWidget *parent)
     : QComboBox(parent)
     , m_model(new TableModel(nullptr, {}, this))
-    , m_view(new QTableView(this))
 {
     setEditable(false);
     setMaxVisibleItems(20);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->horizontalHeader()->setVisible(false);
-    m_view->verticalHeader()->setVisible(false);
-    m_view->setShowGrid(false);
-    m_view->setWordWrap(false);
-    setView(m_view);
     setModel(m_model);
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::choose);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBLookupComboBox::refresh);
@@ -58,14 +50,21 @@ void DBLookupComboBox::setListSource(store::DbfTable *list, const QString &keyFi
     m_model->setColumns(columns);
     m_model->setTable(list);
     setModelColumn(int(columns.size()) - 2);
-    for (int c = 0; c < columns.size(); ++c)
-        m_view->setColumnHidden(c, c >= listFields.size());
+    m_listColumns = int(listFields.size());
+    if (m_view)
+        hideExtraColumns();
     refresh();
 }
 
 void DBLookupComboBox::setListTable(store::DbfTable *list)
 {
     m_model->setTable(list);
+}
+
+void DBLookupComboBox::hideExtraColumns()
+{
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_view->setColumnHidden(c, c >= m_listColumns);
 }
 
 QString DBLookupComboBox::shownKey() const
@@ -105,6 +104,21 @@ void DBLookupComboBox::choose(int row)
 void DBLookupComboBox::showPopup()
 {
     emit dropDown();
+    if (!m_view) {
+        // The list view of the columns side by side is made when first needed: a screen has
+        // many drop-downs and most never drop down.
+        m_view = new QTableView(this);
+        m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_view->horizontalHeader()->setVisible(false);
+        m_view->verticalHeader()->setVisible(false);
+        m_view->setShowGrid(false);
+        m_view->setWordWrap(false);
+        const int column = modelColumn();
+        setView(m_view);
+        setModelColumn(column);
+        hideExtraColumns();
+    }
     m_view->resizeColumnsToContents();
     int width = 0;
     for (int c = 0; c < m_model->columnCount(); ++c) {

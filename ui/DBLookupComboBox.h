@@ -53,13 +53,15 @@ protected:
 private:
     void refresh();
     void choose(int row);
+    void hideExtraColumns();
     int keyColumn() const { return int(m_model->columns().size()) - 1; }
 
     QPointer<store::DbfTable> m_table;
     QString m_field;
     QList<QMetaObject::Connection> m_connections;
     TableModel *m_model;
-    QTableView *m_view;
+    QTableView *m_view = nullptr;
+    int m_listColumns = 0;
     bool m_refreshing = false;
     bool m_hasFocus = false;
 };

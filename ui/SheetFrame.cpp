@@ -22,17 +22,28 @@ SheetFrame::SheetFrame(store::DbfTable *table, const QList<TableModel::Column> &
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                           | Qt::WindowCloseButtonHint)
     , Dbf1(table)
-    , m_fields(new QWidget)
-    , m_scroll(new QScrollArea)
-    , m_rows(nullptr)
-    , m_list(new DBGrid(table, listColumns))
-    , m_navigator(new DBNavigator(table, DBNavigator::First | DBNavigator::Prior | DBNavigator::Next
-                                             | DBNavigator::Last | DBNavigator::Insert | DBNavigator::Delete
-                                             | DBNavigator::Post | DBNavigator::Cancel))
-    , m_sort(new QPushButton(QStringLiteral("Seřadit")))
-    , m_ic(new DBEdit(table, QStringLiteral("IC")))
+    , m_listColumns(listColumns)
 {
     setSizeGripEnabled(true);
+    resize(1220, 720);
+}
+
+void SheetFrame::ensureBuilt()
+{
+    // The controls are made when the screen is first shown: the program creates every screen
+    // at start, and most are never opened in a session.
+    if (m_built)
+        return;
+    m_built = true;
+    m_fields = new QWidget;
+    m_scroll = new QScrollArea;
+    m_list = new DBGrid(Dbf1, m_listColumns);
+    m_navigator = new DBNavigator(Dbf1, DBNavigator::First | DBNavigator::Prior | DBNavigator::Next | DBNavigator::Last
+                                            | DBNavigator::Insert | DBNavigator::Delete | DBNavigator::Post
+                                            | DBNavigator::Cancel);
+    m_sort = new QPushButton(QStringLiteral("Seřadit"));
+    m_ic = new DBEdit(Dbf1, QStringLiteral("IC"));
+
     auto *grid = new QGridLayout(m_fields);
     grid->setColumnStretch(1, 1);
     grid->setVerticalSpacing(4);
@@ -80,7 +91,7 @@ SheetFrame::SheetFrame(store::DbfTable *table, const QList<TableModel::Column> &
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
-    resize(1220, 720);
+    buildForm();
 }
 
 SheetFrame::~SheetFrame()
@@ -90,6 +101,7 @@ SheetFrame::~SheetFrame()
 
 void SheetFrame::showEvent(QShowEvent *event)
 {
+    ensureBuilt();
     if (!event->spontaneous()) {
         const QScreen *s = screen();
         const QPoint origin = s ? s->availableGeometry().topLeft() : QPoint();

@@ -37,18 +37,24 @@ public:
     // The operator number handed over by the menu before the screen is shown.
     QString CurrentIC;
 
-    QWidget *fieldsPanel() const { return m_fields; }
-    FormRows &rows() { return *m_rows; }
-    QScrollArea *scrollArea() const { return m_scroll; }
-    DBGrid *listGrid() const { return m_list; }
-    DBNavigator *navigator() const { return m_navigator; }
-    QPushButton *sortButton() const { return m_sort; }
+    // Makes the controls if they are not made yet (they are made when first shown).
+    void ensureBuilt();
+    bool isBuilt() const { return m_built; }
+
+    QWidget *fieldsPanel() { ensureBuilt(); return m_fields; }
+    FormRows &rows() { ensureBuilt(); return *m_rows; }
+    QScrollArea *scrollArea() { ensureBuilt(); return m_scroll; }
+    DBGrid *listGrid() { ensureBuilt(); return m_list; }
+    DBNavigator *navigator() { ensureBuilt(); return m_navigator; }
+    QPushButton *sortButton() { ensureBuilt(); return m_sort; }
     // The top bar's edit of IC.
-    DBEdit *icEdit() const { return m_ic; }
+    DBEdit *icEdit() { ensureBuilt(); return m_ic; }
     // Whether the screen is being shown (the rules of most sheets act only then).
     bool isShown() const { return isVisible(); }
 
 protected:
+    // The screen's own controls, made in the frame's scrolling panel.
+    virtual void buildForm() {}
     // The screen's own show and close steps, run after the frame's.
     virtual void FormShow() {}
     virtual void FormClose() {}
@@ -57,13 +63,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QWidget *m_fields;
-    QScrollArea *m_scroll;
-    FormRows *m_rows;
-    DBGrid *m_list;
-    DBNavigator *m_navigator;
-    QPushButton *m_sort;
-    DBEdit *m_ic;
+    QList<TableModel::Column> m_listColumns;
+    bool m_built = false;
+    QWidget *m_fields = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    FormRows *m_rows = nullptr;
+    DBGrid *m_list = nullptr;
+    DBNavigator *m_navigator = nullptr;
+    QPushButton *m_sort = nullptr;
+    DBEdit *m_ic = nullptr;
 };
 
 } // namespace ui

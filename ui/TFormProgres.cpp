@@ -38,9 +38,13 @@ void TFormProgres::setPosition(int position)
     // Paint only when the percentage shown changes: the work runs on this thread.
     const int range = m_gauge->maximum() - m_gauge->minimum();
     const int percent = range > 0 ? int(qint64(m_gauge->value()) * 100 / range) : 0;
-    if (percent != m_shownPercent) {
+    // Painted when the percentage changes, at most every 40 ms: quick work is not slowed by
+    // its own progress, long work still shows it moving.
+    if (percent != m_shownPercent && isVisible()
+        && (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= 40 || m_gauge->value() == m_gauge->maximum())) {
         m_shownPercent = percent;
-        paintNow();
+        m_gauge->repaint();
+        m_lastPaint.start();
     }
 }
 
@@ -52,6 +56,7 @@ int TFormProgres::position() const
 void TFormProgres::show()
 {
     m_shownPercent = -1;
+    m_lastPaint.invalidate();
     QDialog::show();
     raise();
     paintNow();

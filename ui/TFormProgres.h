@@ -3,6 +3,7 @@
 #include "store/Progress.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QProgressBar;
 
@@ -31,6 +32,7 @@ private:
 
     QProgressBar *m_gauge;
     int m_shownPercent = -1;
+    QElapsedTimer m_lastPaint;
 };
 
 } // namespace ui
