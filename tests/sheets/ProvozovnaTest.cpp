@@ -9,6 +9,7 @@
 #include "ui/TFormProgres.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -217,6 +218,27 @@ TEST_F(Provozovna, SortingOrdersTheIdentifiersAndDropsDeletedRecords)
     EXPECT_EQ(identifiers(), QStringList({QStringLiteral("100000001"), QStringLiteral("200000001"),
                                           QStringLiteral("300000001")}));
     EXPECT_EQ(table().physicalRecordCount(), 3);
+}
+
+TEST_F(Provozovna, TabFollowsTheRowsAndLabelsNameTheirFields)
+{
+    onScreen([](sheets::TFormProvozovna *s) {
+        insertWithIdentifier(s, QStringLiteral("123456781"));
+        ASSERT_EQ(QApplication::focusWidget(), s->DBEdit2);
+        const QList<QWidget *> order = {s->DBEditNazev, s->DBEditUlice, s->DBEditCP, s->DBEditCO, s->DBEditObec,
+                                        s->DBEditPSC};
+        for (QWidget *next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+        }
+        EXPECT_EQ(s->DBEdit2->accessibleName(), QStringLiteral("8. Ident. provozovny (ČKÚ_IČP_R)"));
+        EXPECT_EQ(s->DBLookupComboBox2->accessibleName(), QStringLiteral("14. CZ NUTS"));
+        const auto labels = s->fieldsPanel()->findChildren<QLabel *>();
+        const auto nuts = std::find_if(labels.begin(), labels.end(), [](QLabel *l) { return l->text().startsWith(u"14."); });
+        ASSERT_NE(nuts, labels.end());
+        EXPECT_EQ((*nuts)->buddy(), s->DBEditNUTS);
+        EXPECT_EQ(s->Skladba[0].code->toolTip().left(22), QStringLiteral("Směrnice 2001/80/EC o "));
+    });
 }
 
 TEST_F(Provozovna, ClosingTheScreenCancelsWhatWasNotSaved)
