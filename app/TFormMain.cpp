@@ -1,6 +1,7 @@
 #include "TFormMain.h"
 
 #include "MenuPanel.h"
+#include "TFormParamPrevodu.h"
 #include "TFormVlozIC.h"
 
 #include "sheets/TFormProvozovatel.h"
@@ -124,6 +125,7 @@ void TFormMain::createWindows()
     // The order of creation at start; the gauge shows the value after each group.
     FormProgres = new ui::TFormProgres(this);
     FormVyberCis = new ui::TFormVyberCis(this);
+    FormParamPrevodu = new TFormParamPrevodu(this);
     FormProgres->setMaximum(100);
     FormProgres->setCaption(QStringLiteral("Připravuji program VELT 2008 ..."));
     FormProgres->setPosition(0);

@@ -29,6 +29,7 @@ class TFormZarizeni;
 namespace app {
 
 class MenuPanel;
+class TFormParamPrevodu;
 class TFormVlozIC;
 
 // The main window: the menu of the sheets and operations, the current operator database and
@@ -70,6 +71,10 @@ public:
     void PanelZalohovatDBClick();
     void PanelObnovitDBClick();
     void PanelExportClick();
+    // The transfers' steps: fill the current database from the source set base + "-1.dbf" ...
+    // "-8.dbf", and copy the files of the data directory into a backup folder.
+    void LoadDatabase(const QString &base);
+    void CopyDatabaseFiles(const QString &source, const QString &target);
     // With the menu entry PanelNovaDB as sender it asks and confirms; with any other sender (the
     // load) it replaces the current database by an empty one for the current number.
     void PanelNovaDBClick(QObject *sender);
@@ -80,6 +85,7 @@ public:
     ui::TFormProgres *FormProgres = nullptr;
     ui::TFormVyberCis *FormVyberCis = nullptr;
     TFormVlozIC *FormVlozIC = nullptr;
+    TFormParamPrevodu *FormParamPrevodu = nullptr;
     sheets::TFormProvozovatel *FormProvozovatel = nullptr;
     sheets::TFormProvozovna *FormProvozovna = nullptr;
     sheets::TFormVyberNad *FormVyberNad = nullptr;

@@ -1,0 +1,647 @@
+#include "TransferSupport.h"
+
+#include "support/RecordingProgress.h"
+#include "support/TestDir.h"
+
+#include "store/Czech.h"
+#include "store/Database.h"
+#include "store/Schemas.h"
+#include "store/Settings.h"
+#include "transfer/Backup.h"
+#include "transfer/Load.h"
+#include "transfer/LoadNames.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSampleIC = QStringLiteral("0012345678");
+const QString kCurrentIC = QStringLiteral("0000000777");
+
+// Compares two lists of records field by field, so that a failure names the record and field.
+void expectRecords(const QList<Rec> &actual, const QList<Rec> &expected, const std::string &what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (int i = 0; i < actual.size(); ++i) {
+        for (auto it = expected.at(i).cbegin(); it != expected.at(i).cend(); ++it) {
+            if (it.key() == u"*")
+                continue;
+            EXPECT_EQ(actual.at(i).value(it.key()), it.value())
+                << what << ", record " << i + 1 << ", field " << it.key().toStdString();
+        }
+    }
+}
+
+bool isMonth(const QString &text)
+{
+    const auto v = store::czech::parseInteger(text);
+    return v && *v >= 1 && *v <= 12;
+}
+
+class Load : public ::testing::Test
+{
+protected:
+    // The current database: the empty one of an operator number.
+    void makeCurrent(const QString &ic)
+    {
+        QString error;
+        ASSERT_TRUE(db.CreateEmptyDatabase(ic, &error)) << error.toStdString();
+    }
+
+    // The load as the main window runs it once the options are chosen: the set is read, the
+    // current database is made anew and filled.
+    bool load(const QString &base, const transfer::LoadOptions &options)
+    {
+        transfer::SourceSet set;
+        if (!set.read(base, db, &error))
+            return false;
+        QString message;
+        EXPECT_TRUE(db.CreateEmptyDatabase(db.currentIC(), &message)) << message.toStdString();
+        transfer::transferSourceSet(db, set, options, progress, questions);
+        return true;
+    }
+
+    QList<Rec> loaded(int n) { return readRecords(db.table(n)); }
+
+    static transfer::LoadOptions options(bool from2002, bool withoutVariable)
+    {
+        transfer::LoadOptions o;
+        o.from2002 = from2002;
+        o.withoutVariable = withoutVariable;
+        return o;
+    }
+
+    TestDir dir;
+    store::Database db;
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+    QString error;
+};
+
+// The sample database with some records that the load treats in its own way.
+class FromBackup : public Load
+{
+protected:
+    void SetUp() override
+    {
+        for (int n = 1; n <= 8; ++n)
+            source[n - 1] = readRecords(QStringLiteral(VELT_PROGRAM_DIR "/examples/%1-%2.dbf").arg(kSampleIC).arg(n));
+        Rec &op = source[0][0];
+        op[QStringLiteral("EMail")] = QStringLiteral("kdosi@jinde.example");
+        op[QStringLiteral("Verze")] = QStringLiteral("2004");
+        op[QStringLiteral("Rok")] = QStringLiteral("2007");
+        Rec device = source[2][0];
+        device[QStringLiteral("CisZar29")] = QStringLiteral("009");
+        device[QStringLiteral("OdMes")] = QStringLiteral("13");
+        device[QStringLiteral("DoMes")] = QString();
+        device[QStringLiteral("Filtr1")] = QStringLiteral("000");
+        source[2].append(device);
+        Rec deleted = source[2][1];
+        deleted[QStringLiteral("*")] = QStringLiteral("*");
+        source[2].insert(1, deleted);
+        Rec deletedStack = source[6][0];
+        deletedStack[QStringLiteral("*")] = QStringLiteral("*");
+        source[6].append(deletedStack);
+
+        // The sample operator is the current one; the backup is made as the menu makes it.
+        for (int n = 1; n <= 8; ++n)
+            writeRecords(dir.file(QStringLiteral("Data/%1-%2.dbf").arg(kSampleIC).arg(n)),
+                         store::schemas::sheetFields(n), source[n - 1]);
+        db.setCurrentIC(kSampleIC);
+        ASSERT_TRUE(db.OpenDatabase().isEmpty());
+        db.CloseTables();
+        const transfer::BackupResult backup =
+            transfer::CopyDatabaseFiles(db.dataDir(), dir.file(QStringLiteral("zaloha")), progress, questions);
+        ASSERT_EQ(backup.copied.size(), 8);
+        makeCurrent(kCurrentIC);
+        ASSERT_FALSE(QFile::exists(dir.file(QStringLiteral("Data/%1-1.dbf").arg(kSampleIC))));
+        for (QList<Rec> &records : source) {
+            records.erase(std::remove_if(records.begin(), records.end(),
+                                         [](const Rec &r) { return r.value(QStringLiteral("*")) == u"*"; }),
+                          records.end());
+        }
+    }
+
+    QString base() const { return dir.file(QStringLiteral("zaloha/") + kSampleIC); }
+
+    // What a record of table -n becomes: the current operator number, "000" empty, and the
+    // operator table's rules and year.
+    Rec converted(int n, Rec r) const
+    {
+        for (auto it = r.begin(); it != r.end(); ++it) {
+            if (it.value() == u"000")
+                it.value().clear();
+        }
+        r[QStringLiteral("IC")] = kCurrentIC;
+        if (n == 1) {
+            r[QStringLiteral("EMail")] = store::settings::receivingDepartmentEmail();
+            r[QStringLiteral("Verze")] = QStringLiteral("2006");
+            r[QStringLiteral("Rok")] = QStringLiteral("2005");
+        }
+        return r;
+    }
+
+    std::array<QList<Rec>, 8> source;
+};
+
+TEST_F(FromBackup, AllDataReproducesEveryRecordWithTheListedExceptions)
+{
+    ASSERT_TRUE(load(base(), options(false, false))) << error.toStdString();
+    EXPECT_TRUE(questions.asked.isEmpty());
+    for (int n = 1; n <= 8; ++n) {
+        QList<Rec> expected;
+        for (const Rec &r : source[n - 1]) {
+            Rec e = converted(n, r);
+            if (n == 3) {
+                if (!isMonth(e.value(QStringLiteral("OdMes"))))
+                    e[QStringLiteral("OdMes")] = QStringLiteral("1");
+                if (!isMonth(e.value(QStringLiteral("DoMes"))))
+                    e[QStringLiteral("DoMes")] = QStringLiteral("12");
+            }
+            expected.append(e);
+        }
+        expectRecords(loaded(n), expected, "table " + std::to_string(n));
+    }
+    // The device with the month 13 and no end month.
+    const Rec device = loaded(3).last();
+    EXPECT_EQ(device.value(QStringLiteral("OdMes")), QStringLiteral("1"));
+    EXPECT_EQ(device.value(QStringLiteral("DoMes")), QStringLiteral("12"));
+    EXPECT_EQ(device.value(QStringLiteral("Filtr1")), QString());
+    EXPECT_EQ(progress.position(), progress.maximum);
+    EXPECT_GT(progress.maximum, 0);
+}
+
+TEST_F(FromBackup, WithoutVariableDataTheListedFieldsStayEmpty)
+{
+    ASSERT_TRUE(load(base(), options(false, true))) << error.toStdString();
+    for (int n = 1; n <= 8; ++n) {
+        QList<Rec> expected;
+        for (const Rec &r : source[n - 1]) {
+            Rec e = converted(n, r);
+            for (const QString &field : transfer::load_names::variableFields(n)) {
+                if (e.contains(field))
+                    e[field] = QString();
+            }
+            expected.append(e);
+        }
+        expectRecords(loaded(n), expected, "table " + std::to_string(n));
+    }
+    // Sheet F keeps the pollutant slots 11 to 15; the establishments keep EMail, since the
+    // variable field is spelled "Email".
+    const Rec stack = loaded(7).first();
+    EXPECT_EQ(stack.value(QStringLiteral("KodZL1")), QString());
+    EXPECT_EQ(stack.value(QStringLiteral("Mnozstvi10")), QString());
+    EXPECT_EQ(stack.value(QStringLiteral("KodZL11")), source[6][0].value(QStringLiteral("KodZL11")));
+    EXPECT_EQ(stack.value(QStringLiteral("Mnozstvi11")), source[6][0].value(QStringLiteral("Mnozstvi11")));
+    EXPECT_FALSE(stack.value(QStringLiteral("Mnozstvi11")).isEmpty());
+    EXPECT_EQ(loaded(2).first().value(QStringLiteral("EMail")), source[1][0].value(QStringLiteral("EMail")));
+    EXPECT_EQ(loaded(3).last().value(QStringLiteral("OdMes")), QString()); // "13" is left out, not mended
+}
+
+TEST_F(Load, TheLastOperatorRecordAndNoDeletedOneIsLoaded)
+{
+    makeCurrent(kCurrentIC);
+    const store::FieldDefs &fields = store::schemas::sheetFields(1);
+    writeRecords(dir.file(QStringLiteral("zdroj/X-1.dbf")), fields,
+                 {{{QStringLiteral("Nazev"), QStringLiteral("První")}, {QStringLiteral("Obec"), QStringLiteral("Lhota")}},
+                  {{QStringLiteral("Nazev"), QStringLiteral("Druhý")}, {QStringLiteral("Obec"), QStringLiteral("Újezd")}},
+                  {{QStringLiteral("*"), QStringLiteral("*")}, {QStringLiteral("Nazev"), QStringLiteral("Smazaný")}}});
+    ASSERT_TRUE(load(dir.file(QStringLiteral("zdroj/X")), options(false, true))) << error.toStdString();
+    const QList<Rec> op = loaded(1);
+    ASSERT_EQ(op.size(), 1);
+    EXPECT_EQ(op.first().value(QStringLiteral("Nazev")), QStringLiteral("Druhý"));
+    EXPECT_EQ(op.first().value(QStringLiteral("Obec")), QStringLiteral("Újezd"));
+    EXPECT_EQ(op.first().value(QStringLiteral("IC")), kCurrentIC);
+    EXPECT_EQ(op.first().value(QStringLiteral("Rok")), QStringLiteral("2005"));
+}
+
+TEST_F(Load, EachMissingTableIsReportedAndLeftEmpty)
+{
+    makeCurrent(kCurrentIC);
+    for (int n = 1; n <= 3; ++n)
+        writeRecords(dir.file(QStringLiteral("zdroj/0000000001-%1.dbf").arg(n)), store::schemas::sheetFields(n),
+                     {{{QStringLiteral("IC"), QStringLiteral("0000000001")}}});
+    const QString base = dir.file(QStringLiteral("zdroj/0000000001"));
+    ASSERT_TRUE(load(base, options(false, false))) << error.toStdString();
+
+    QStringList expected;
+    for (int n = 4; n <= 8; ++n)
+        expected.append(QStringLiteral("Tabulka \"%1-%2.dbf\" neexistuje.").arg(base).arg(n));
+    EXPECT_EQ(questions.texts(ScriptedQuestions::Information), expected);
+    EXPECT_EQ(questions.asked.size(), 5);
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(db.table(n).recordCount(), n <= 3 ? 1 : 0) << "table " << n;
+}
+
+// A devices table of the 2002 version or older.
+const store::FieldDefs kOldDevices = charFields({{QStringLiteral("IC"), 10}, {QStringLiteral("IDFPROV"), 9},
+                                                  {QStringLiteral("CISZAR"), 3}, {QStringLiteral("CISTLN"), 3},
+                                                  {QStringLiteral("CISKOT"), 3}, {QStringLiteral("KAT117"), 12}});
+
+TEST_F(Load, TheOldCategoryGivesTheDeviceType)
+{
+    const struct
+    {
+        QString kat117;
+        QString typZar;
+    } cases[] = {
+        {QStringLiteral("10399"), QStringLiteral("1")}, {QStringLiteral("1"), QStringLiteral("1")},
+        {QStringLiteral("10400"), QStringLiteral("2")}, {QStringLiteral("0"), QStringLiteral("2")},
+        {QString(), QStringLiteral("2")},               {QStringLiteral("abc"), QStringLiteral("2")},
+        {QStringLiteral("-5"), QStringLiteral("2")},    {QStringLiteral("1.5"), QStringLiteral("2")},
+        // the first ten characters only: 1234567890 is no combustion category
+        {QStringLiteral("123456789012"), QStringLiteral("2")},
+    };
+    makeCurrent(kCurrentIC);
+    QList<Rec> devices;
+    for (const auto &c : cases)
+        devices.append({{QStringLiteral("IDFPROV"), QStringLiteral("724810011")},
+                        {QStringLiteral("CISZAR"), QStringLiteral("001")},
+                        {QStringLiteral("KAT117"), c.kat117}});
+    writeRecords(dir.file(QStringLiteral("stara/DB-3.dbf")), kOldDevices, devices);
+    ASSERT_TRUE(load(dir.file(QStringLiteral("stara/DB")), options(true, false))) << error.toStdString();
+    const QList<Rec> result = loaded(3);
+    ASSERT_EQ(result.size(), int(std::size(cases)));
+    for (int i = 0; i < result.size(); ++i) {
+        EXPECT_EQ(result.at(i).value(QStringLiteral("TypZar")), cases[i].typZar) << cases[i].kat117.toStdString();
+        EXPECT_EQ(result.at(i).value(QStringLiteral("KatKatal")), cases[i].kat117.left(8));
+        EXPECT_EQ(result.at(i).value(QStringLiteral("CisZar29")), QStringLiteral("001"));
+    }
+
+    // Without the 2002 option neither the type nor the old names are taken.
+    ASSERT_TRUE(load(dir.file(QStringLiteral("stara/DB")), options(false, false))) << error.toStdString();
+    for (const Rec &r : loaded(3)) {
+        EXPECT_EQ(r.value(QStringLiteral("TypZar")), QString());
+        EXPECT_EQ(r.value(QStringLiteral("CisZar29")), QString());
+    }
+
+    // A devices table that lacks one of the entry's fields gives no combustion device.
+    writeRecords(dir.file(QStringLiteral("bezkotle/DB-3.dbf")),
+                 charFields({{QStringLiteral("IDFPROV"), 9}, {QStringLiteral("CISZAR"), 3},
+                             {QStringLiteral("CISTLN"), 3}, {QStringLiteral("KAT117"), 10}}),
+                 {{{QStringLiteral("KAT117"), QStringLiteral("500")}}});
+    ASSERT_TRUE(load(dir.file(QStringLiteral("bezkotle/DB")), options(true, false))) << error.toStdString();
+    EXPECT_EQ(loaded(3).first().value(QStringLiteral("TypZar")), QStringLiteral("2"));
+}
+
+TEST_F(Load, OldFuelsTakeTheTypeOfTheirBoilerAmongMoreThan256Devices)
+{
+    makeCurrent(kCurrentIC);
+    QList<Rec> devices;
+    for (int i = 1; i <= 300; ++i)
+        devices.append({{QStringLiteral("IDFPROV"), QStringLiteral("724810011")},
+                        {QStringLiteral("CISZAR"), QStringLiteral("%1").arg(i % 100, 3, 10, QLatin1Char('0'))},
+                        {QStringLiteral("CISKOT"), QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'))},
+                        {QStringLiteral("KAT117"), i % 2 == 0 ? QStringLiteral("500") : QStringLiteral("20000")}});
+    writeRecords(dir.file(QStringLiteral("stara/DB-3.dbf")), kOldDevices, devices);
+    const struct
+    {
+        QString establishment;
+        QString boiler;
+        QString typZar;
+    } fuels[] = {
+        {QStringLiteral("724810011"), QStringLiteral("300"), QStringLiteral("1")}, // the 300th device
+        {QStringLiteral("724810011"), QStringLiteral("299"), QStringLiteral("2")}, // a technological one
+        {QStringLiteral("724810021"), QStringLiteral("300"), QStringLiteral("2")}, // another establishment
+        {QStringLiteral("724810011"), QStringLiteral("301"), QStringLiteral("2")}, // no such boiler
+    };
+    QList<Rec> fuelRecords;
+    for (const auto &f : fuels)
+        fuelRecords.append({{QStringLiteral("IDFPROV"), f.establishment},
+                            {QStringLiteral("CISZAR1"), QStringLiteral("001")},
+                            {QStringLiteral("CISKOT"), f.boiler}});
+    writeRecords(dir.file(QStringLiteral("stara/DB-4.dbf")),
+                 charFields({{QStringLiteral("IC"), 10}, {QStringLiteral("IDFPROV"), 9},
+                             {QStringLiteral("CISZAR1"), 3}, {QStringLiteral("CISKOT"), 3}}),
+                 fuelRecords);
+    ASSERT_TRUE(load(dir.file(QStringLiteral("stara/DB")), options(true, true))) << error.toStdString();
+    const QList<Rec> result = loaded(4);
+    ASSERT_EQ(result.size(), int(std::size(fuels)));
+    for (int i = 0; i < result.size(); ++i) {
+        EXPECT_EQ(result.at(i).value(QStringLiteral("TypZar")), fuels[i].typZar) << "fuel " << i + 1;
+        EXPECT_EQ(result.at(i).value(QStringLiteral("CisKot")), fuels[i].boiler);
+        EXPECT_EQ(result.at(i).value(QStringLiteral("CisZarX1")), QStringLiteral("001"));
+    }
+}
+
+TEST_F(Load, AMonthOutsideTheYearIsMendedOnlyWithAllData)
+{
+    const struct
+    {
+        bool withoutVariable;
+        QString odMes, doMes;
+        QString expectedOd, expectedDo;
+    } cases[] = {
+        {false, QStringLiteral("13"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("12")},
+        {false, QStringLiteral("x"), QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("7")},
+        {false, QStringLiteral("3"), QString(), QStringLiteral("3"), QStringLiteral("12")},
+        {true, QStringLiteral("13"), QStringLiteral("0"), QString(), QString()},
+    };
+    makeCurrent(kCurrentIC);
+    for (const auto &c : cases) {
+        writeRecords(dir.file(QStringLiteral("zdroj/M-3.dbf")), store::schemas::sheetFields(3),
+                     {{{QStringLiteral("CisZar29"), QStringLiteral("001")}, {QStringLiteral("OdMes"), c.odMes},
+                       {QStringLiteral("DoMes"), c.doMes}}});
+        ASSERT_TRUE(load(dir.file(QStringLiteral("zdroj/M")), options(false, c.withoutVariable)));
+        const Rec device = loaded(3).first();
+        EXPECT_EQ(device.value(QStringLiteral("OdMes")), c.expectedOd) << c.odMes.toStdString();
+        EXPECT_EQ(device.value(QStringLiteral("DoMes")), c.expectedDo) << c.doMes.toStdString();
+    }
+}
+
+// A database of an older yearly version: dBase 7 tables with the long field names of that time
+// and dBase III tables of the 2002 version with upper-case names.
+class OlderVersion : public Load
+{
+protected:
+    void SetUp() override
+    {
+        makeCurrent(kCurrentIC);
+        const QString b = dir.file(QStringLiteral("archiv/2002/0000000555"));
+        writeRecords(b + QStringLiteral("-1.dbf"),
+                     charFields({{QStringLiteral("IC"), 10}, {QStringLiteral("NAZEV"), 63}, {QStringLiteral("ROK"), 4}}),
+                     {{{QStringLiteral("IC"), QStringLiteral("0000000555")},
+                       {QStringLiteral("NAZEV"), QStringLiteral("Stará slévárna, s.r.o.")},
+                       {QStringLiteral("ROK"), QStringLiteral("2002")}}});
+        writeDbase7(b + QStringLiteral("-2.dbf"),
+                    charFields({{QStringLiteral("IC"), 10}, {QStringLiteral("IDF"), 9}, {QStringLiteral("SkladbaPar"), 1},
+                                {QStringLiteral("Email"), 48}, {QStringLiteral("Stav"), 1}}),
+                    {{{QStringLiteral("IDF"), QStringLiteral("724810011")}, {QStringLiteral("SkladbaPar"), QStringLiteral("3")},
+                      {QStringLiteral("Email"), QStringLiteral("info@stara.example")}, {QStringLiteral("Stav"), QStringLiteral("1")}}});
+        writeDbase7(b + QStringLiteral("-3.dbf"),
+                    charFields({{QStringLiteral("IC"), 10}, {QStringLiteral("IDFPROV"), 9}, {QStringLiteral("CISZAR"), 3},
+                                {QStringLiteral("CISTLN"), 3}, {QStringLiteral("CISKOT"), 3}, {QStringLiteral("KAT117"), 10},
+                                {QStringLiteral("StavProvZar"), 1}, {QStringLiteral("ProvHod"), 4}}),
+                    {{{QStringLiteral("IDFPROV"), QStringLiteral("724810011")}, {QStringLiteral("CISZAR"), QStringLiteral("001")},
+                      {QStringLiteral("CISTLN"), QStringLiteral("000")}, {QStringLiteral("CISKOT"), QStringLiteral("001")},
+                      {QStringLiteral("KAT117"), QStringLiteral("500")}, {QStringLiteral("StavProvZar"), QStringLiteral("1")},
+                      {QStringLiteral("ProvHod"), QStringLiteral("5000")}},
+                     {{QStringLiteral("IDFPROV"), QStringLiteral("724810011")}, {QStringLiteral("CISZAR"), QStringLiteral("101")},
+                      {QStringLiteral("CISTLN"), QStringLiteral("002")}, {QStringLiteral("CISKOT"), QStringLiteral("000")},
+                      {QStringLiteral("KAT117"), QStringLiteral("20000")}, {QStringLiteral("StavProvZar"), QStringLiteral("2")}}});
+        writeRecords(b + QStringLiteral("-4.dbf"),
+                     charFields({{QStringLiteral("IC"), 10}, {QStringLiteral("IDFPROV"), 9}, {QStringLiteral("CISZAR1"), 3},
+                                 {QStringLiteral("CISZAR2"), 3}, {QStringLiteral("CISKOT"), 3}, {QStringLiteral("DRUHPAL"), 3},
+                                 {QStringLiteral("SPOTREBA01"), 7}}),
+                     {{{QStringLiteral("IDFPROV"), QStringLiteral("724810011")}, {QStringLiteral("CISZAR1"), QStringLiteral("001")},
+                       {QStringLiteral("CISZAR2"), QStringLiteral("002")}, {QStringLiteral("CISKOT"), QStringLiteral("001")},
+                       {QStringLiteral("DRUHPAL"), QStringLiteral("103")}, {QStringLiteral("SPOTREBA01"), QStringLiteral("120.5")}}});
+        writeDbase7(b + QStringLiteral("-5.dbf"),
+                    charFields({{QStringLiteral("IC"), 10}, {QStringLiteral("IdfProv"), 9}, {QStringLiteral("CISZAR1"), 3},
+                                {QStringLiteral("CISZAR12"), 3}, {QStringLiteral("CISPROVOZU"), 3},
+                                {QStringLiteral("SpotrebaSur1"), 7}, {QStringLiteral("MnozstviVyr"), 8},
+                                {QStringLiteral("MnozstviTep"), 8}}),
+                    {{{QStringLiteral("IdfProv"), QStringLiteral("724810011")}, {QStringLiteral("CISZAR1"), QStringLiteral("101")},
+                      {QStringLiteral("CISZAR12"), QStringLiteral("112")}, {QStringLiteral("CISPROVOZU"), QStringLiteral("101")},
+                      {QStringLiteral("SpotrebaSur1"), QStringLiteral("18.4")}, {QStringLiteral("MnozstviVyr"), QStringLiteral("152000")},
+                      {QStringLiteral("MnozstviTep"), QStringLiteral("35")}}});
+        writeDbase7(b + QStringLiteral("-6.dbf"),
+                    charFields({{QStringLiteral("IC"), 10}, {QStringLiteral("IdfProv"), 9}, {QStringLiteral("CisOdl"), 3},
+                                {QStringLiteral("UcProvHlLat"), 4}}),
+                    {{{QStringLiteral("IdfProv"), QStringLiteral("724810011")}, {QStringLiteral("CisOdl"), QStringLiteral("001")},
+                      {QStringLiteral("UcProvHlLat"), QStringLiteral("99.2")}}});
+        base = b;
+    }
+
+    Rec only(int n)
+    {
+        const QList<Rec> records = loaded(n);
+        EXPECT_EQ(records.size(), 1) << "table " << n;
+        return records.value(0);
+    }
+
+    QString base;
+};
+
+TEST_F(OlderVersion, ConvertsTheOldNamesAndTheDeviceTypes)
+{
+    ASSERT_TRUE(load(base, options(true, false))) << error.toStdString();
+    EXPECT_EQ(questions.texts(ScriptedQuestions::Information),
+              QStringList({QStringLiteral("Tabulka \"%1-7.dbf\" neexistuje.").arg(base),
+                           QStringLiteral("Tabulka \"%1-8.dbf\" neexistuje.").arg(base)}));
+    const Rec op = only(1);
+    EXPECT_EQ(op.value(QStringLiteral("Nazev")), QStringLiteral("Stará slévárna, s.r.o."));
+    EXPECT_EQ(op.value(QStringLiteral("IC")), kCurrentIC);
+    EXPECT_EQ(op.value(QStringLiteral("Rok")), QStringLiteral("2005"));
+
+    const Rec establishment = only(2);
+    EXPECT_EQ(establishment.value(QStringLiteral("SklPar4")), QStringLiteral("3"));
+    EXPECT_EQ(establishment.value(QStringLiteral("EMail")), QStringLiteral("info@stara.example"));
+    EXPECT_EQ(establishment.value(QStringLiteral("IC")), kCurrentIC);
+
+    const QList<Rec> devices = loaded(3);
+    ASSERT_EQ(devices.size(), 2);
+    EXPECT_EQ(devices[0].value(QStringLiteral("CisZar29")), QStringLiteral("001"));
+    EXPECT_EQ(devices[0].value(QStringLiteral("CisZar30")), QString()); // "000"
+    EXPECT_EQ(devices[0].value(QStringLiteral("CisZar31")), QStringLiteral("001"));
+    EXPECT_EQ(devices[0].value(QStringLiteral("KatKatal")), QStringLiteral("500"));
+    EXPECT_EQ(devices[0].value(QStringLiteral("TypZar")), QStringLiteral("1"));
+    EXPECT_EQ(devices[0].value(QStringLiteral("StavPrZar")), QStringLiteral("1"));
+    EXPECT_EQ(devices[0].value(QStringLiteral("ProvHod")), QStringLiteral("5000"));
+    EXPECT_EQ(devices[0].value(QStringLiteral("OdMes")), QStringLiteral("1"));
+    EXPECT_EQ(devices[0].value(QStringLiteral("DoMes")), QStringLiteral("12"));
+    EXPECT_EQ(devices[1].value(QStringLiteral("CisZar29")), QStringLiteral("101"));
+    EXPECT_EQ(devices[1].value(QStringLiteral("CisZar30")), QStringLiteral("002"));
+    EXPECT_EQ(devices[1].value(QStringLiteral("CisZar31")), QString());
+    EXPECT_EQ(devices[1].value(QStringLiteral("TypZar")), QStringLiteral("2"));
+    EXPECT_EQ(devices[1].value(QStringLiteral("StavPrZar")), QStringLiteral("2"));
+
+    const Rec fuel = only(4);
+    EXPECT_EQ(fuel.value(QStringLiteral("CisZarX1")), QStringLiteral("001"));
+    EXPECT_EQ(fuel.value(QStringLiteral("CisZarX2")), QStringLiteral("002"));
+    EXPECT_EQ(fuel.value(QStringLiteral("CisKot")), QStringLiteral("001"));
+    EXPECT_EQ(fuel.value(QStringLiteral("DruhPal")), QStringLiteral("103"));
+    EXPECT_EQ(fuel.value(QStringLiteral("Spotreba01")), QStringLiteral("120.5"));
+    EXPECT_EQ(fuel.value(QStringLiteral("TypZar")), QStringLiteral("1"));
+
+    const Rec materials = only(5);
+    EXPECT_EQ(materials.value(QStringLiteral("CisZarX1")), QStringLiteral("101"));
+    EXPECT_EQ(materials.value(QStringLiteral("CisZarX12")), QStringLiteral("112"));
+    EXPECT_EQ(materials.value(QStringLiteral("CisZar32")), QStringLiteral("101"));
+    EXPECT_EQ(materials.value(QStringLiteral("SpotrSur1")), QStringLiteral("18.4"));
+    EXPECT_EQ(materials.value(QStringLiteral("MnozVyr")), QStringLiteral("152000"));
+    EXPECT_EQ(materials.value(QStringLiteral("MnozTep")), QStringLiteral("35"));
+
+    EXPECT_EQ(only(6).value(QStringLiteral("UcPrHLat")), QStringLiteral("99.2"));
+}
+
+TEST_F(OlderVersion, WithoutThe2002OptionOnlyTheNewNamesApply)
+{
+    ASSERT_TRUE(load(base, options(false, false))) << error.toStdString();
+    const QList<Rec> devices = loaded(3);
+    ASSERT_EQ(devices.size(), 2);
+    EXPECT_EQ(devices[0].value(QStringLiteral("CisZar29")), QString());
+    EXPECT_EQ(devices[0].value(QStringLiteral("KatKatal")), QString());
+    EXPECT_EQ(devices[0].value(QStringLiteral("TypZar")), QString());
+    EXPECT_EQ(devices[0].value(QStringLiteral("StavPrZar")), QStringLiteral("1"));
+    const Rec fuel = only(4);
+    EXPECT_EQ(fuel.value(QStringLiteral("CisZarX1")), QString());
+    EXPECT_EQ(fuel.value(QStringLiteral("TypZar")), QString());
+    EXPECT_EQ(fuel.value(QStringLiteral("CisKot")), QStringLiteral("001"));
+    const Rec materials = only(5);
+    EXPECT_EQ(materials.value(QStringLiteral("CisZar32")), QString());
+    EXPECT_EQ(materials.value(QStringLiteral("SpotrSur1")), QStringLiteral("18.4"));
+    EXPECT_EQ(only(2).value(QStringLiteral("SklPar4")), QStringLiteral("3"));
+}
+
+TEST_F(OlderVersion, TheVariableFieldsAreComparedWithTheSourcesOwnSpelling)
+{
+    ASSERT_TRUE(load(base, options(true, true))) << error.toStdString();
+    const Rec establishment = only(2);
+    EXPECT_EQ(establishment.value(QStringLiteral("EMail")), QString()); // spelled "Email" in the source
+    EXPECT_EQ(establishment.value(QStringLiteral("Stav")), QString());
+    const Rec device = loaded(3).first();
+    EXPECT_EQ(device.value(QStringLiteral("ProvHod")), QString());
+    EXPECT_EQ(device.value(QStringLiteral("OdMes")), QString());
+    // An older name is not one of the variable names, so its value is carried.
+    EXPECT_EQ(device.value(QStringLiteral("StavPrZar")), QStringLiteral("1"));
+    EXPECT_EQ(only(5).value(QStringLiteral("SpotrSur1")), QStringLiteral("18.4"));
+    EXPECT_EQ(only(6).value(QStringLiteral("UcPrHLat")), QStringLiteral("99.2"));
+}
+
+TEST_F(Load, SourceFieldNamesMatchInAnyLetterCase)
+{
+    makeCurrent(kCurrentIC);
+    writeRecords(dir.file(QStringLiteral("zdroj/L-3.dbf")),
+                 charFields({{QStringLiteral("ic"), 10}, {QStringLiteral("idfprov"), 9}, {QStringLiteral("ciszar29"), 3},
+                             {QStringLiteral("TYPZAR"), 1}, {QStringLiteral("filtr1"), 3}, {QStringLiteral("neznamepole"), 5}}),
+                 {{{QStringLiteral("ic"), QStringLiteral("0000000999")}, {QStringLiteral("idfprov"), QStringLiteral("724810011")},
+                   {QStringLiteral("ciszar29"), QStringLiteral("005")}, {QStringLiteral("TYPZAR"), QStringLiteral("1")},
+                   {QStringLiteral("filtr1"), QStringLiteral("000")}, {QStringLiteral("neznamepole"), QStringLiteral("x")}}});
+    ASSERT_TRUE(load(dir.file(QStringLiteral("zdroj/L")), options(false, true))) << error.toStdString();
+    const Rec device = loaded(3).first();
+    EXPECT_EQ(device.value(QStringLiteral("IdfProv")), QStringLiteral("724810011"));
+    EXPECT_EQ(device.value(QStringLiteral("CisZar29")), QStringLiteral("005"));
+    EXPECT_EQ(device.value(QStringLiteral("TypZar")), QStringLiteral("1"));
+    EXPECT_EQ(device.value(QStringLiteral("Filtr1")), QString());
+    EXPECT_EQ(device.value(QStringLiteral("IC")), kCurrentIC);
+}
+
+TEST_F(Load, ARecordWhosePostFailsIsDroppedAndTheRestLoaded)
+{
+    makeCurrent(kCurrentIC);
+    writeRecords(dir.file(QStringLiteral("zdroj/P-3.dbf")), store::schemas::sheetFields(3),
+                 {{{QStringLiteral("CisZar29"), QStringLiteral("001")}, {QStringLiteral("OdMes"), QStringLiteral("13")}},
+                  {{QStringLiteral("CisZar29"), QStringLiteral("666")}},
+                  {{QStringLiteral("CisZar29"), QStringLiteral("003")}, {QStringLiteral("DoMes"), QStringLiteral("5")}}});
+    transfer::SourceSet set;
+    ASSERT_TRUE(set.read(dir.file(QStringLiteral("zdroj/P")), db, &error)) << error.toStdString();
+    QString message;
+    ASSERT_TRUE(db.CreateEmptyDatabase(kCurrentIC, &message));
+    store::DbfTable &devices = db.table(3);
+    devices.onBeforePost = [&devices] { return devices.value(u"CisZar29") != u"666"; };
+    transfer::transferSourceSet(db, set, options(false, false), progress, questions);
+    devices.onBeforePost = nullptr;
+
+    const QList<Rec> result = loaded(3);
+    ASSERT_EQ(result.size(), 2);
+    EXPECT_EQ(result[0].value(QStringLiteral("CisZar29")), QStringLiteral("001"));
+    EXPECT_EQ(result[0].value(QStringLiteral("OdMes")), QStringLiteral("1"));
+    EXPECT_EQ(result[1].value(QStringLiteral("CisZar29")), QStringLiteral("003"));
+    EXPECT_EQ(result[1].value(QStringLiteral("DoMes")), QStringLiteral("5"));
+    EXPECT_EQ(devices.physicalRecordCount(), 2);
+    EXPECT_FALSE(devices.isEditing());
+}
+
+// The current database must survive a load that is refused.
+class Refused : public Load
+{
+protected:
+    void SetUp() override
+    {
+        for (int n = 1; n <= 8; ++n)
+            writeRecords(dir.file(QStringLiteral("Data/%1-%2.dbf").arg(kSampleIC).arg(n)), store::schemas::sheetFields(n),
+                         {{{QStringLiteral("IC"), kSampleIC}, {QStringLiteral("IdfProv"), QStringLiteral("724810011")}}});
+        db.setCurrentIC(kSampleIC);
+        ASSERT_TRUE(db.OpenDatabase().isEmpty());
+        db.CloseTables();
+        before = dataFiles();
+    }
+
+    QMap<QString, QByteArray> dataFiles() const
+    {
+        QMap<QString, QByteArray> files;
+        const QDir data(dir.file(QStringLiteral("Data")));
+        for (const QString &name : data.entryList(QDir::Files))
+            files.insert(name, TestDir::readBytes(data.filePath(name)));
+        return files;
+    }
+
+    QMap<QString, QByteArray> before;
+};
+
+TEST_F(Refused, LoadingTheCurrentDatabaseOntoItself)
+{
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("Data")), dir.file(QStringLiteral("odkaz"))));
+    const QString cases[] = {
+        dir.file(QStringLiteral("Data/")) + kSampleIC,
+        dir.file(QStringLiteral("DATA/")) + kSampleIC,  // the program's spelling without regard to case
+        dir.file(QStringLiteral("odkaz/")) + kSampleIC, // through a link
+    };
+    for (const QString &base : cases) {
+        transfer::SourceSet set;
+        QString message;
+        EXPECT_FALSE(set.read(base, db, &message)) << base.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("právě otevřené databáze"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(base + QStringLiteral("-1.dbf"))) << message.toStdString();
+        EXPECT_EQ(set.table(1), nullptr);
+    }
+    EXPECT_EQ(dataFiles(), before);
+
+    // The same number in another directory is another database.
+    QDir().mkpath(dir.file(QStringLiteral("kopie")));
+    for (int n = 1; n <= 8; ++n)
+        QFile::copy(dir.file(QStringLiteral("Data/%1-%2.dbf").arg(kSampleIC).arg(n)),
+                    dir.file(QStringLiteral("kopie/%1-%2.dbf").arg(kSampleIC).arg(n)));
+    transfer::SourceSet copy;
+    EXPECT_TRUE(copy.read(dir.file(QStringLiteral("kopie/")) + kSampleIC, db, &error)) << error.toStdString();
+}
+
+TEST_F(Refused, ASourceTableThatCannotBeRead)
+{
+    const QByteArray good = TestDir::readBytes(dir.file(QStringLiteral("Data/%1-4.dbf").arg(kSampleIC)));
+    const int headerLength = store::schemas::headerLength(4);
+    const int recordLength = store::schemas::recordLength(4);
+    QByteArray twoRecords = good.left(good.size() - 1);
+    twoRecords.append(twoRecords.mid(headerLength, recordLength));
+    twoRecords[4] = 2; // the header declares both records
+    twoRecords.append(char(0x1A));
+    QByteArray badField = good;
+    badField[32 + 32 * 5 + 16] = 0; // the sixth field has no width
+
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"cut in its records", twoRecords.left(headerLength + recordLength + recordLength / 2), QStringLiteral("je neúplný")},
+        {"cut in its header", good.left(1000), QStringLiteral("hlavička tabulky je zkrácená")},
+        {"not a table", QByteArray("IC;Nazev\r\n0000000555;Firma\r\n"), QStringLiteral("není tabulka dBase")},
+        {"a damaged field", badField, QStringLiteral("popis pole č. 6 je poškozený")},
+        {"empty", QByteArray(), QStringLiteral("není tabulka dBase")},
+    };
+    for (const auto &c : cases) {
+        TestDir::writeBytes(dir.file(QStringLiteral("zdroj/%1-1.dbf").arg(kSampleIC)), good);
+        TestDir::writeBytes(dir.file(QStringLiteral("zdroj/%1-4.dbf").arg(kSampleIC)), c.bytes);
+        transfer::SourceSet set;
+        QString message;
+        EXPECT_FALSE(set.read(dir.file(QStringLiteral("zdroj/")) + kSampleIC, db, &message)) << c.name;
+        EXPECT_TRUE(message.contains(dir.file(QStringLiteral("zdroj/%1-4.dbf").arg(kSampleIC)))) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.message)) << c.name << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("současná databáze zůstala beze změny"))) << message.toStdString();
+    }
+    EXPECT_EQ(dataFiles(), before);
+
+    // A table whose header counts fewer records than it holds is read whole.
+    twoRecords[4] = 1;
+    TestDir::writeBytes(dir.file(QStringLiteral("zdroj/%1-4.dbf").arg(kSampleIC)), twoRecords);
+    transfer::SourceSet set;
+    ASSERT_TRUE(set.read(dir.file(QStringLiteral("zdroj/")) + kSampleIC, db, &error)) << error.toStdString();
+    EXPECT_EQ(set.table(4)->liveRecordCount(), 2);
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "Backup.h"
+
+#include "Files.h"
+#include "Questions.h"
+
+#include "store/Paths.h"
+#include "store/Progress.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace transfer {
+
+namespace {
+
+QString joined(const QString &directory, const QString &name)
+{
+    return directory.endsWith(u'/') || directory.endsWith(u'\\') ? directory + name : directory + u'/' + name;
+}
+
+} // namespace
+
+qint64 freeRoomOnDrive(const QString &directory)
+{
+    return QStorageInfo(directory).bytesAvailable();
+}
+
+BackupResult CopyDatabaseFiles(const QString &source, const QString &target, store::Progress &progress,
+                               Questions &questions, const FreeRoom &freeRoom)
+{
+    BackupResult result;
+    const QString sourceDir = store::paths::resolve(source);
+    const QString targetDir = store::paths::resolve(target);
+    // Each file at the target is deleted before it is copied: in the data directory itself that
+    // would delete the database.
+    if (files::sameFile(sourceDir, targetDir)) {
+        questions.error(QStringLiteral("Adresář \"%1\" je adresář s daty programu. Zálohu do něj uložit nelze, "
+                                       "vyberte jiný adresář.")
+                            .arg(targetDir));
+        result.refused = true;
+        return result;
+    }
+
+    progress.setCaption(QStringLiteral("Probíhá kopírování databáze..."));
+    progress.show();
+    const QStringList names = QDir(sourceDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    progress.setMaximum(int(names.size()) - 1);
+    store::paths::ensureDir(targetDir);
+
+    QStringList reasons;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
+        const QString from = joined(sourceDir, name);
+        const QString to = joined(targetDir, name);
+        if (QFileInfo(to).isFile())
+            QFile::remove(to);
+
+        // The room a file needs, rounded down to whole blocks of 128 bytes.
+        const qint64 need = QFileInfo(from).size() / 128 * 128;
+        while (freeRoom(targetDir) < need) {
+            if (!questions.warningOkCancel(QStringLiteral(
+                    "Nedostatek místa na cílovém disku ! Pokud se jedná o disketu, vložte další."))) {
+                progress.close();
+                result.cancelled = true;
+                return result;
+            }
+            // Another disk may have been inserted: the folder is made there again.
+            store::paths::ensureDir(targetDir);
+            progress.show();
+        }
+
+        QString error;
+        if (files::copyFile(from, to, &error)) {
+            result.copied.append(name);
+        } else {
+            result.missing.append(name);
+            reasons.append(error);
+        }
+        progress.setPosition(i);
+    }
+    progress.close();
+
+    if (!result.missing.isEmpty()) {
+        questions.error(QStringLiteral("Záloha není úplná. Tyto soubory se do adresáře \"%1\" nepodařilo "
+                                       "zkopírovat:\n%2\n\n%3")
+                            .arg(targetDir, result.missing.join(u'\n'), reasons.join(u'\n')));
+    }
+    return result;
+}
+
+} // namespace transfer

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace store {
+class Progress;
+}
+
+namespace transfer {
+
+class Questions;
+
+// The free room in bytes on the drive that holds a directory.
+using FreeRoom = std::function<qint64(const QString &directory)>;
+qint64 freeRoomOnDrive(const QString &directory);
+
+struct BackupResult
+{
+    bool refused = false;   // the target is the data directory itself; nothing was done
+    bool cancelled = false; // the user gave up when the target disk was full
+    QStringList copied;     // the file names, in the order copied
+    QStringList missing;    // the files that could not be copied
+};
+
+// Copies every ordinary file of the source directory (hidden files and subdirectories
+// excepted), in alphabetical order of their names without regard to letter case, byte for byte
+// into the target directory, which is created when missing; a file of the same name there is
+// replaced. Before each file the free room on the target drive is checked, and while it is too
+// small the user is asked to make room (OK) or to give up (Cancel).
+//
+// A target that is the source directory itself is refused. A file that cannot be copied does
+// not stop the backup, but the backup ends with a message that names every file missing from
+// it, so that a partial backup is never taken for a whole one.
+BackupResult CopyDatabaseFiles(const QString &source, const QString &target, store::Progress &progress,
+                               Questions &questions, const FreeRoom &freeRoom = freeRoomOnDrive);
+
+} // namespace transfer

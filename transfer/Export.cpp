@@ -1,0 +1,172 @@
+#include "Export.h"
+
+#include "Files.h"
+#include "Questions.h"
+#include "ZipWriter.h"
+
+#include "store/Database.h"
+#include "store/DbfTable.h"
+#include "store/Paths.h"
+#include "store/Progress.h"
+
+#include <QFileInfo>
+
+namespace transfer {
+
+namespace {
+
+QString joined(const QString &directory, const QString &name)
+{
+    return directory.endsWith(u'/') || directory.endsWith(u'\\') ? directory + name : directory + u'/' + name;
+}
+
+// The file name of a table as its object holds it ("0000000123-1.dbf."), without the trailing
+// dot that the file system drops.
+QString diskName(const store::DbfTable &table)
+{
+    return store::paths::fileNameOf(table.filePath());
+}
+
+} // namespace
+
+QString exportWorkDir()
+{
+    return store::paths::resolve(store::paths::inProgramDir(QStringLiteral("Temp\\")));
+}
+
+QString archiveName(const QString &currentIC)
+{
+    return currentIC + QStringLiteral("_KALUN.zip");
+}
+
+bool PrepareExportTable(const QString &directory, store::DbfTable &copy, store::DbfTable &table,
+                        store::Progress &progress, Questions &questions, QString *error)
+{
+    const QString caption = QStringLiteral("Připravuji ") + store::paths::fileNameOf(table.fileName());
+    progress.setCaption(caption);
+    progress.setMaximum(table.recordCount());
+    progress.setPosition(0);
+    progress.show();
+
+    copy.close();
+    copy.setFieldDefs(table.fieldDefs());
+    copy.setFileName(joined(directory, diskName(table)));
+    if (copy.exists()) {
+        if (!questions.confirmYesNo(
+                QStringLiteral("Soubor \"%1\" již existuje. Mám jej přepsat?").arg(copy.filePath()))) {
+            progress.close();
+            return true;
+        }
+        store::paths::removeFile(copy.filePath());
+    }
+
+    bool frozen = false;
+    const auto fail = [&](const QString &message) {
+        if (error)
+            *error = message;
+        copy.cancel();
+        copy.close();
+        if (frozen)
+            table.enableControls();
+        progress.close();
+        return false;
+    };
+    if (!copy.create())
+        return fail(copy.errorString());
+    const QString copyPath = copy.filePath();
+    store::paths::removeFile(copyPath.left(copyPath.size() - 3) + QStringLiteral("dbt"));
+
+    // The screens bound to the sheet table are not moved through every record.
+    table.disableControls();
+    frozen = true;
+    if (!table.first())
+        return fail(table.errorString());
+    if (!copy.open())
+        return fail(copy.errorString());
+    const int fields = table.fieldCount();
+    while (!table.eof()) {
+        if (!copy.append())
+            return fail(copy.errorString());
+        for (int i = 0; i < fields; ++i)
+            copy.setValue(i, table.value(i));
+        if (!copy.post())
+            return fail(copy.errorString());
+        progress.setPosition(table.recNo());
+        table.next();
+    }
+    table.enableControls();
+
+    progress.setCaption(caption + QStringLiteral(" - hotovo"));
+    copy.close();
+    progress.close();
+    return true;
+}
+
+void ZipMaster1Progress(store::Progress &progress, const QString &fileName, qint64 bytes, QString *shownCaption)
+{
+    // The caption is painted only when it changes: the zip writer reports every few kilobytes.
+    const QString caption = QStringLiteral("Exportuji ") + fileName.right(16);
+    if (!shownCaption || *shownCaption != caption) {
+        progress.setCaption(caption);
+        if (shownCaption)
+            *shownCaption = caption;
+    }
+    progress.setPosition(int(std::min<qint64>(progress.position() + bytes, std::numeric_limits<int>::max())));
+}
+
+bool ExportDatabase(store::Database &db, const QString &folder, store::Progress &progress, Questions &questions)
+{
+    const QString work = exportWorkDir();
+    store::paths::ensureDir(work);
+
+    QStringList copies;
+    for (int n = 1; n <= 8; ++n)
+        copies.append(joined(work, diskName(db.table(n))));
+
+    const auto finish = [&](bool ok) {
+        progress.close();
+        for (const QString &c : std::as_const(copies))
+            store::paths::removeFile(c);
+        questions.information(ok ? QStringLiteral("Export je hotov.") : QStringLiteral("Export se nezdařil."));
+        return ok;
+    };
+
+    store::DbfTable spare;
+    spare.setObjectName(QStringLiteral("Dbf1"));
+    for (int n = 1; n <= 8; ++n) {
+        QString error;
+        if (!PrepareExportTable(work, spare, db.table(n), progress, questions, &error)) {
+            questions.error(error);
+            return finish(false);
+        }
+    }
+
+    // The archive takes the eight copies of this export and nothing else the work directory
+    // may hold (a copy of another operator's table left by an interrupted run).
+    qint64 total = 0;
+    for (const QString &c : std::as_const(copies))
+        total += QFileInfo(c).size();
+    progress.setCaption(QStringLiteral("Exportuji ..."));
+    progress.setPosition(0);
+    progress.setMaximum(int(std::min<qint64>(total, std::numeric_limits<int>::max())));
+    progress.show();
+
+    const QString archive = joined(work, archiveName(db.currentIC()));
+    store::paths::removeFile(archive);
+    QString error;
+    QString shownCaption;
+    const ZipProgress zipProgress = [&](const QString &name, qint64 bytes) {
+        ZipMaster1Progress(progress, name, bytes, &shownCaption);
+    };
+    if (!writeZip(archive, copies, zipProgress, &error)) {
+        questions.error(error);
+        return finish(false);
+    }
+    if (!files::copyFile(archive, joined(store::paths::resolve(folder), archiveName(db.currentIC())), &error)) {
+        questions.error(error);
+        return finish(false);
+    }
+    return finish(true);
+}
+
+} // namespace transfer

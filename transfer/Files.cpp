@@ -1,0 +1,175 @@
+#include "Files.h"
+
+#include "store/Paths.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace transfer::files {
+
+namespace {
+
+class Fd
+{
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+QString reasonText(int err)
+{
+    switch (err) {
+    case ENOENT:
+        return QStringLiteral("soubor neexistuje");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("přístup byl odepřen");
+    case EROFS:
+        return QStringLiteral("disk je chráněn proti zápisu");
+    case ENOSPC:
+        return QStringLiteral("na disku není dost místa");
+    case EISDIR:
+        return QStringLiteral("jde o adresář");
+    case ENOTDIR:
+        return QStringLiteral("cesta nevede do adresáře");
+    case EIO:
+        return QStringLiteral("chyba při čtení nebo zápisu na disk");
+    case ENOTEMPTY:
+    case EEXIST:
+        return QStringLiteral("v cíli je adresář stejného jména");
+    default:
+        return QStringLiteral("systémová chyba %1").arg(err);
+    }
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool readWholeFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    const auto fail = [&](int err) {
+        if (error)
+            *error = QStringLiteral("Soubor \"%1\" nelze přečíst: %2.").arg(path, reasonText(err));
+        return false;
+    };
+    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return fail(errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return fail(errno);
+    if (!S_ISREG(st.st_mode))
+        return fail(EISDIR);
+    bytes->resize(qsizetype(st.st_size));
+    qint64 done = 0;
+    while (done < bytes->size()) {
+        const ssize_t n = ::read(fd.get(), bytes->data() + done, size_t(bytes->size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(errno);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes->truncate(done);
+    return true;
+}
+
+bool copyFile(const QString &source, const QString &target, QString *error)
+{
+    const auto fail = [&](int err) {
+        if (error)
+            *error = QStringLiteral("Soubor \"%1\" nelze zkopírovat do \"%2\": %3.").arg(source, target, reasonText(err));
+        return false;
+    };
+    Fd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        return fail(errno);
+    struct stat st {};
+    if (::fstat(in.get(), &st) != 0)
+        return fail(errno);
+    if (!S_ISREG(st.st_mode))
+        return fail(EISDIR);
+
+    const QString temp = store::paths::directoryOf(target) + u'.' + store::paths::fileNameOf(target)
+                         + QStringLiteral(".tmp");
+    const QByteArray tempName = QFile::encodeName(temp);
+    Fd out(::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (out.get() < 0)
+        return fail(errno);
+
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    int err = 0;
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            err = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (!writeAll(out.get(), buffer.constData(), n)) {
+            err = errno;
+            break;
+        }
+    }
+    if (err == 0 && ::fsync(out.get()) != 0)
+        err = errno;
+    if (::close(out.release()) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && ::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(tempName.constData());
+        return fail(err);
+    }
+    return true;
+}
+
+} // namespace transfer::files

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// File operations of the transfers, on paths of this file system (already resolved).
+namespace transfer::files {
+
+// The Czech words for a system error number, for messages that name a file.
+QString reasonText(int err);
+
+// Whether both paths name one existing file or directory (the same device and inode), whatever
+// the spelling, links or letter case of the paths.
+bool sameFile(const QString &a, const QString &b);
+
+// Reads a whole file. On failure the error names the file and the reason.
+bool readWholeFile(const QString &path, QByteArray *bytes, QString *error);
+
+// Copies a file byte for byte. The copy is written beside the target under a hidden name and
+// renamed over the target when complete, so the target is either the file that was there (or
+// none) or the whole copy. On failure the error names the file and the reason.
+bool copyFile(const QString &source, const QString &target, QString *error);
+
+} // namespace transfer::files

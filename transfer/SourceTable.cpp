@@ -1,0 +1,203 @@
+#include "SourceTable.h"
+
+#include "Files.h"
+
+#include "store/Codepage.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace transfer {
+
+namespace {
+
+constexpr char kHeaderEnd = 0x0D;
+constexpr char kEndByte = 0x1A;
+constexpr int kMaxFields = 255;
+
+quint32 getU16(const char *p)
+{
+    return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8);
+}
+
+quint32 getU32(const char *p)
+{
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= quint32(quint8(p[i])) << (8 * i);
+    return v;
+}
+
+// The layout of the field descriptors that a version byte announces.
+struct Layout
+{
+    int firstDescriptor; // offset of the first field descriptor
+    int descriptorSize;
+    int nameSize;
+    int typeAt;
+    int widthAt;
+};
+
+constexpr Layout kDbase3 {32, 32, 11, 11, 16};
+constexpr Layout kDbase7 {68, 48, 32, 32, 33};
+
+const Layout *layoutOf(quint8 version)
+{
+    switch (version) {
+    case 0x03: // dBase III
+    case 0x83: // dBase III with memo file
+    case 0x8B: // dBase IV with memo file
+    case 0xCB:
+    case 0xF5: // FoxPro with memo file
+    case 0x30: // Visual FoxPro
+    case 0x31:
+    case 0x32:
+        return &kDbase3;
+    case 0x04: // dBase 7
+    case 0x8C: // dBase 7 with memo file
+        return &kDbase7;
+    default:
+        return nullptr;
+    }
+}
+
+QByteArray trimmedField(const char *p, int width)
+{
+    int begin = 0;
+    int end = width;
+    while (begin < end && quint8(p[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && quint8(p[end - 1]) <= 0x20)
+        --end;
+    return QByteArray::fromRawData(p + begin, end - begin);
+}
+
+} // namespace
+
+bool SourceTable::read(const QString &path, QString *error)
+{
+    m_path = path;
+    m_fields.clear();
+    m_fieldByName.clear();
+    m_data.clear();
+    m_recordTotal = m_liveRecords = 0;
+
+    QByteArray bytes;
+    if (!files::readWholeFile(path, &bytes, error))
+        return false;
+    const auto fail = [&](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    const QString notTable = QStringLiteral("Soubor \"%1\" není tabulka dBase.").arg(path);
+    const QString cutHeader = QStringLiteral("Soubor \"%1\" je neúplný: hlavička tabulky je zkrácená.").arg(path);
+
+    const qint64 size = bytes.size();
+    const char *p = bytes.constData();
+    const Layout *layout = size > 0 ? layoutOf(quint8(p[0])) : nullptr;
+    if (!layout)
+        return fail(notTable);
+    if (size < layout->firstDescriptor)
+        return fail(cutHeader);
+    const quint32 declaredCount = getU32(p + 4);
+    const int headerLength = int(getU16(p + 8));
+
+    int offset = 1;
+    qint64 pos = layout->firstDescriptor;
+    bool terminated = false;
+    while (pos < size) {
+        if (p[pos] == kHeaderEnd) {
+            terminated = true;
+            break;
+        }
+        if (m_fields.size() == kMaxFields)
+            return fail(QStringLiteral("Tabulka \"%1\" má více než 255 polí.").arg(path));
+        if (pos + layout->descriptorSize > size)
+            break;
+        const char *d = p + pos;
+        const int nameLength = int(std::find(d, d + layout->nameSize, '\0') - d);
+        Field f;
+        f.name = QString::fromLatin1(d, nameLength);
+        const char type = d[layout->typeAt];
+        f.width = int(quint8(d[layout->widthAt]));
+        f.offset = offset;
+        const bool knownType = (type >= 'A' && type <= 'Z') || type == '@' || type == '+' || type == '0';
+        if (f.name.isEmpty() || f.width == 0 || !knownType)
+            return fail(QStringLiteral("Soubor \"%1\" není tabulka dBase: popis pole č. %2 je poškozený.")
+                            .arg(path)
+                            .arg(m_fields.size() + 1));
+        offset += f.width;
+        m_fields.append(f);
+        pos += layout->descriptorSize;
+    }
+    if (!terminated)
+        return fail(cutHeader);
+    if (m_fields.isEmpty())
+        return fail(QStringLiteral("Tabulka \"%1\" nemá žádné pole.").arg(path));
+    if (headerLength < pos + 1)
+        return fail(QStringLiteral("Soubor \"%1\" není tabulka dBase: délka hlavičky %2 neodpovídá %3 polím.")
+                        .arg(path)
+                        .arg(headerLength)
+                        .arg(m_fields.size()));
+    if (headerLength > size)
+        return fail(cutHeader);
+
+    // The records lie one after another from the end of the header, each the deletion mark
+    // followed by the fields.
+    m_recordLength = offset;
+    const qint64 held = (size - headerLength) / m_recordLength;
+    if (qint64(declaredCount) > held)
+        return fail(QStringLiteral("Soubor \"%1\" je neúplný: hlavička uvádí %2 záznamů, soubor jich obsahuje %3.")
+                        .arg(path)
+                        .arg(declaredCount)
+                        .arg(held));
+    // More records than declared: a writer that stopped before updating the header, unless the
+    // end byte follows the declared records and the rest is padding.
+    qint64 count = held;
+    const qint64 afterDeclared = qint64(headerLength) + qint64(declaredCount) * m_recordLength;
+    if (held > qint64(declaredCount) && afterDeclared < size && p[afterDeclared] == kEndByte)
+        count = declaredCount;
+    if (count > std::numeric_limits<int>::max() / 2)
+        return fail(QStringLiteral("Tabulka \"%1\" má příliš mnoho záznamů.").arg(path));
+
+    m_headerLength = headerLength;
+    m_recordTotal = int(count);
+    bytes.truncate(qsizetype(headerLength) + qsizetype(count) * m_recordLength);
+    m_data = std::move(bytes);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QString key = m_fields.at(i).name.toLower();
+        if (!m_fieldByName.contains(key))
+            m_fieldByName.insert(key, i);
+    }
+    for (int r = 0; r < m_recordTotal; ++r) {
+        if (!isDeleted(r))
+            ++m_liveRecords;
+    }
+    return true;
+}
+
+int SourceTable::fieldIndex(QStringView name) const
+{
+    return m_fieldByName.value(name.toString().toLower(), -1);
+}
+
+const char *SourceTable::recordData(int record) const
+{
+    return m_data.constData() + m_headerLength + qsizetype(record) * m_recordLength;
+}
+
+bool SourceTable::isDeleted(int record) const
+{
+    return record >= 0 && record < m_recordTotal && recordData(record)[0] == '*';
+}
+
+QString SourceTable::value(int record, int field) const
+{
+    if (record < 0 || record >= m_recordTotal || field < 0 || field >= m_fields.size())
+        return QString();
+    const Field &f = m_fields.at(field);
+    return store::codepage::fromCp852(trimmedField(recordData(record) + f.offset, f.width));
+}
+
+} // namespace transfer

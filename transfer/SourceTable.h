@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace transfer {
+
+// A source table of a load, read whole into memory and checked before the current database is
+// touched: a table of this version (dBase III), of another program of the dBase III family, or
+// of an older yearly version, which kept its tables in the dBase 7 layout with field names
+// longer than ten characters ("StavProvZar", "SpotrebaSur1"). Read only; values come back as the
+// table component gives them: code page 852, trimmed at both ends.
+class SourceTable
+{
+public:
+    struct Field
+    {
+        QString name; // as the file spells it
+        int offset = 0;
+        int width = 0;
+    };
+
+    // Reads and checks the file. A file that is not a table, has a damaged or cut header, or
+    // holds fewer records than its header declares is refused with a Czech message naming it.
+    bool read(const QString &path, QString *error);
+
+    QString path() const { return m_path; }
+    const QList<Field> &fields() const { return m_fields; }
+    int fieldCount() const { return int(m_fields.size()); }
+    // Letter case ignored; -1 when the table has no such field.
+    int fieldIndex(QStringView name) const;
+
+    // Records in the file, deleted ones included; numbered from 0 here.
+    int recordTotal() const { return m_recordTotal; }
+    int liveRecordCount() const { return m_liveRecords; }
+    bool isDeleted(int record) const;
+    QString value(int record, int field) const;
+
+private:
+    const char *recordData(int record) const;
+
+    QString m_path;
+    QByteArray m_data;
+    QList<Field> m_fields;
+    QHash<QString, int> m_fieldByName; // lower case
+    int m_headerLength = 0;
+    int m_recordLength = 0;
+    int m_recordTotal = 0;
+    int m_liveRecords = 0;
+};
+
+} // namespace transfer

@@ -1,0 +1,160 @@
+#include "ZipWriter.h"
+
+#include "Files.h"
+
+#include "store/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace transfer {
+
+namespace {
+
+// A zip source that reads one file and tells how far it got, so that the progress follows the
+// file being compressed. libzip reads the sources only inside zip_close.
+struct FileSource
+{
+    QString path;
+    QString name;
+    const ZipProgress *progress = nullptr;
+    QFile file;
+    qint64 size = 0;
+    time_t mtime = 0;
+    zip_error_t error {};
+
+    static zip_int64_t callback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto *self = static_cast<FileSource *>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            self->file.setFileName(self->path);
+            if (!self->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+                zip_error_set(&self->error, ZIP_ER_OPEN, errno);
+                return -1;
+            }
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const qint64 n = self->file.read(static_cast<char *>(data), qint64(length));
+            if (n < 0) {
+                zip_error_set(&self->error, ZIP_ER_READ, errno);
+                return -1;
+            }
+            if (n > 0 && *self->progress)
+                (*self->progress)(self->name, n);
+            return n;
+        }
+        case ZIP_SOURCE_CLOSE:
+            self->file.close();
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &self->error);
+            if (!st)
+                return -1;
+            zip_stat_init(st);
+            st->size = zip_uint64_t(self->size);
+            st->mtime = self->mtime;
+            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&self->error);
+            delete self;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&self->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
+
+QString zipErrorText(zip_error_t *error)
+{
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+        return QStringLiteral("soubor nelze přečíst (%1)").arg(files::reasonText(zip_error_code_system(error)));
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_CLOSE:
+        return QStringLiteral("archiv nelze zapsat (%1)").arg(files::reasonText(zip_error_code_system(error)));
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("nedostatek paměti");
+    default:
+        return QString::fromLocal8Bit(zip_error_strerror(error));
+    }
+}
+
+} // namespace
+
+bool writeZip(const QString &archive, const QStringList &files, const ZipProgress &progress, QString *error)
+{
+    const auto fail = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("Archiv \"%1\" se nepodařilo vytvořit: %2.").arg(archive, reason);
+        return false;
+    };
+
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        const QString reason = zipErrorText(&e);
+        zip_error_fini(&e);
+        return fail(reason);
+    }
+
+    for (const QString &path : files) {
+        const QFileInfo info(path);
+        auto state = std::make_unique<FileSource>();
+        state->path = path;
+        state->name = store::paths::fileNameOf(path);
+        state->progress = &progress;
+        state->size = info.size();
+        state->mtime = info.lastModified().toSecsSinceEpoch();
+        zip_error_init(&state->error);
+        zip_source_t *source = zip_source_function(za, &FileSource::callback, state.get());
+        if (!source) {
+            const QString reason = zipErrorText(zip_get_error(za));
+            zip_discard(za);
+            return fail(reason);
+        }
+        state.release(); // the source owns it now and frees it with ZIP_SOURCE_FREE
+        const QByteArray name = store::paths::fileNameOf(path).toUtf8();
+        const zip_int64_t index = zip_file_add(za, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            const QString reason = zipErrorText(zip_get_error(za));
+            zip_discard(za);
+            return fail(reason);
+        }
+        if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0) {
+            const QString reason = zipErrorText(zip_get_error(za));
+            zip_discard(za);
+            return fail(reason);
+        }
+    }
+
+    // The files are read, compressed and written here; every error of theirs appears here.
+    if (zip_close(za) != 0) {
+        const QString reason = zipErrorText(zip_get_error(za));
+        zip_discard(za);
+        store::paths::removeFile(archive);
+        return fail(reason);
+    }
+    return true;
+}
+
+} // namespace transfer

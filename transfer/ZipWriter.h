@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace transfer {
+
+// Notified while the archive is written: the file being compressed and the bytes of it just read.
+using ZipProgress = std::function<void(const QString &fileName, qint64 bytes)>;
+
+// Writes a zip archive of the files, each stored under its bare file name and compressed with
+// deflate at level 9. The library writes the archive beside its path and renames it into place
+// only when complete, so the path never holds a half-written archive. False with a Czech
+// message when the archive could not be written; nothing is left at the path then.
+bool writeZip(const QString &archive, const QStringList &files, const ZipProgress &progress, QString *error);
+
+} // namespace transfer
