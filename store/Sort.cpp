@@ -117,26 +117,44 @@ QString rewriteInOrder(DbfTable &table, const QVector<int> &recNos, Progress *pr
     return error;
 }
 
-struct SortRun
+// Shows the progress window and freezes the table's display for the time of a sort; both end
+// with it, however the sort ends.
+class SortRun
 {
-    DbfTable &table;
-    Progress *progress;
-
-    void begin()
+public:
+    SortRun(DbfTable &table, Progress *progress)
+        : m_table(table)
+        , m_progress(progress)
     {
-        if (progress) {
-            progress->setCaption(QStringLiteral("Třídím databázi ..."));
-            progress->setPosition(0);
-            progress->show();
+        if (m_progress) {
+            m_progress->setCaption(QStringLiteral("Třídím databázi ..."));
+            m_progress->setPosition(0);
+            m_progress->show();
         }
-        table.disableControls();
+        m_table.disableControls();
     }
-    void end()
+    ~SortRun()
     {
-        table.enableControls();
-        if (progress)
-            progress->close();
+        m_table.enableControls();
+        if (m_progress)
+            m_progress->close();
     }
+    SortRun(const SortRun &) = delete;
+    SortRun &operator=(const SortRun &) = delete;
+
+    // Goes to the first record; the message when that fails or the first key is no field.
+    QString start(int keyField, const QString &key)
+    {
+        if (!m_table.first())
+            return m_table.errorString();
+        if (keyField < 0 && !m_table.eof())
+            return QStringLiteral("Pole '%1' nenalezeno.").arg(key);
+        return QString();
+    }
+
+private:
+    DbfTable &m_table;
+    Progress *m_progress;
 };
 
 } // namespace
@@ -181,11 +199,13 @@ void SortTextKeys(QVector<QByteArray> &key1, QVector<QByteArray> &key2, QVector<
 QString SortTable(DbfTable &table, const QString &key1, const QString &key2, const QString &key3,
                   Progress *progress)
 {
-    SortRun run{table, progress};
-    run.begin();
+    SortRun run(table, progress);
     const int f1 = table.fieldIndex(key1);
     const int f2 = key2 == NoKey ? -1 : table.fieldIndex(key2);
     const int f3 = key3 == NoKey ? -1 : table.fieldIndex(key3);
+    if (const QString error = run.start(f1, key1); !error.isEmpty())
+        return error;
+
     QVector<quint32> k1, k2, k3;
     QVector<int> recNos;
     const int expected = table.recordCount();
@@ -193,82 +213,49 @@ QString SortTable(DbfTable &table, const QString &key1, const QString &key2, con
     k2.reserve(expected);
     k3.reserve(expected);
     recNos.reserve(expected);
-
-    if (!table.first()) {
-        const QString error = table.errorString();
-        run.end();
-        return error;
-    }
-    if (f1 < 0 && !table.eof()) {
-        run.end();
-        return QStringLiteral("Pole '%1' nenalezeno.").arg(key1);
-    }
     const auto optionalKey = [&](int field) -> quint32 {
-        if (field < 0)
-            return 0;
-        return quint32(czech::parseInteger(table.value(field)).value_or(0));
+        return field < 0 ? 0 : quint32(czech::parseInteger(table.value(field)).value_or(0));
     };
-    while (!table.eof()) {
+    for (; !table.eof(); table.next()) {
         const QString text = table.value(f1);
         const auto value = czech::parseInteger(text);
-        if (!value) {
-            run.end();
+        if (!value)
             return conversionError(text);
-        }
         k1.append(quint32(*value));
         k2.append(optionalKey(f2));
         k3.append(optionalKey(f3));
         recNos.append(table.recNo());
-        table.next();
     }
-    if (recNos.size() <= 1) {
-        run.end();
+    if (recNos.size() <= 1)
         return QString();
-    }
     if (progress)
         progress->setMaximum(int(recNos.size()) - 1);
     SortNumberKeys(k1, k2, k3, recNos);
-    const QString error = rewriteInOrder(table, recNos, progress);
-    run.end();
-    return error;
+    return rewriteInOrder(table, recNos, progress);
 }
 
 QString SortTableText(DbfTable &table, const QString &key1, const QString &key2,
                       const QString &key3, const QString &key4, Progress *progress)
 {
-    SortRun run{table, progress};
-    run.begin();
-    const int f1 = table.fieldIndex(key1);
-    const int fields[3] = {
+    SortRun run(table, progress);
+    const int fields[4] = {
+        table.fieldIndex(key1),
         key2 == NoKey ? -1 : table.fieldIndex(key2),
         key3 == NoKey ? -1 : table.fieldIndex(key3),
         key4 == NoKey ? -1 : table.fieldIndex(key4),
     };
+    if (const QString error = run.start(fields[0], key1); !error.isEmpty())
+        return error;
+
     QVector<QByteArray> k[4];
     QVector<QByteArray> recNoTexts;
-    if (!table.first()) {
-        const QString error = table.errorString();
-        run.end();
-        return error;
-    }
-    if (f1 < 0 && !table.eof()) {
-        run.end();
-        return QStringLiteral("Pole '%1' nenalezeno.").arg(key1);
-    }
-    const auto keyText = [&](int field) {
-        return field < 0 ? QByteArray() : codepage::toCp1250(table.value(field).left(50));
-    };
-    while (!table.eof()) {
-        k[0].append(keyText(f1));
-        for (int i = 0; i < 3; ++i)
-            k[i + 1].append(keyText(fields[i]));
+    for (; !table.eof(); table.next()) {
+        for (int i = 0; i < 4; ++i)
+            k[i].append(fields[i] < 0 ? QByteArray() : codepage::toCp1250(table.value(fields[i]).left(50)));
         recNoTexts.append(QByteArray::number(table.recNo()).rightJustified(50, '0'));
-        table.next();
     }
-    if (recNoTexts.size() <= 1) {
-        run.end();
+    if (recNoTexts.size() <= 1)
         return QString();
-    }
     if (progress)
         progress->setMaximum(int(recNoTexts.size()) - 1);
     SortTextKeys(k[0], k[1], k[2], k[3], recNoTexts);
@@ -276,9 +263,7 @@ QString SortTableText(DbfTable &table, const QString &key1, const QString &key2,
     recNos.reserve(recNoTexts.size());
     for (const QByteArray &t : std::as_const(recNoTexts))
         recNos.append(t.toInt());
-    const QString error = rewriteInOrder(table, recNos, progress);
-    run.end();
-    return error;
+    return rewriteInOrder(table, recNos, progress);
 }
 
 } // namespace store
