@@ -125,6 +125,18 @@ QByteArray trimmedField(const char *p, int width)
     return QByteArray::fromRawData(p + begin, end - begin);
 }
 
+// A walk with next() takes one record after another, a few cache lines apart and on a new page
+// every few records, which the processor does not foresee: on a table larger than the cache the
+// walk waited on memory at almost every record. So the record some rows ahead is fetched early.
+constexpr int kPrefetchRows = 6;
+constexpr int kPrefetchBytes = 1024; // enough for the sheet tables' records, at most 586 bytes
+
+void prefetchRecord(const char *record, int length)
+{
+    for (int i = 0; i < std::min(length, kPrefetchBytes); i += 64)
+        __builtin_prefetch(record + i);
+}
+
 } // namespace
 
 DbfTable::DbfTable(QObject *parent)
@@ -535,6 +547,11 @@ bool DbfTable::next()
     if (!checkBrowseMode())
         return false;
     if (m_row + 1 < m_live.size() && m_row >= 0) {
+        if (m_row + kPrefetchRows < m_live.size()) {
+            prefetchRecord(m_data.constData() + m_headerLength
+                               + qsizetype(m_live.at(m_row + kPrefetchRows)) * m_recordLength,
+                           m_recordLength);
+        }
         m_bof = false;
         m_eof = false;
         moveToRow(m_row + 1);

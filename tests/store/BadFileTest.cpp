@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace store;
 
 namespace {
@@ -109,6 +111,50 @@ INSTANTIATE_TEST_SUITE_P(
                     return b;
                 },
                 "neúplný"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Record numbers and rows from outside the table, down to the ends of int: refused with the
+// number as asked for, and the current record stays.
+struct FarMove
+{
+    const char *name;
+    bool (DbfTable::*move)(int);
+    int target;
+    const char *message;
+};
+
+class FarMoves : public ::testing::TestWithParam<FarMove>
+{
+};
+
+TEST_P(FarMoves, AreRefusedAndLeaveTheCurrentRecord)
+{
+    TestDir dir;
+    const QString path = dir.file(QStringLiteral("far.dbf"));
+    TestDir::writeBytes(path, goodTable());
+    DbfTable t;
+    t.setFileName(path);
+    ASSERT_TRUE(t.open());
+    ASSERT_TRUE(t.goToRecNo(2));
+    EXPECT_FALSE((t.*GetParam().move)(GetParam().target));
+    EXPECT_TRUE(t.errorString().contains(QString::fromUtf8(GetParam().message)))
+        << t.errorString().toStdString();
+    EXPECT_EQ(t.recNo(), 2);
+    EXPECT_EQ(t.value(u"B"), QStringLiteral("beta"));
+}
+
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FarMoves,
+    ::testing::Values(FarMove{"RecNoZero", &DbfTable::goToRecNo, 0, "Záznam č. 0 "},
+                      FarMove{"RecNoPastTheEnd", &DbfTable::goToRecNo, 4, "Záznam č. 4 "},
+                      FarMove{"RecNoIntMin", &DbfTable::goToRecNo, kIntMin, "Záznam č. -2147483648 "},
+                      FarMove{"RecNoIntMax", &DbfTable::goToRecNo, kIntMax, "Záznam č. 2147483647 "},
+                      FarMove{"RowPastTheEnd", &DbfTable::goToRow, 3, "Řádek 4 "},
+                      FarMove{"RowIntMin", &DbfTable::goToRow, kIntMin, "Řádek -2147483647 "},
+                      FarMove{"RowIntMax", &DbfTable::goToRow, kIntMax, "Řádek 2147483648 "}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class HeaderWarnings : public ::testing::Test
