@@ -117,7 +117,6 @@ void ZipMaster1Progress(store::Progress &progress, const QString &fileName, qint
 bool ExportDatabase(store::Database &db, const QString &folder, store::Progress &progress, Questions &questions)
 {
     const QString work = exportWorkDir();
-    store::paths::ensureDir(work);
 
     QStringList copies;
     for (int n = 1; n <= 8; ++n)
@@ -131,6 +130,10 @@ bool ExportDatabase(store::Database &db, const QString &folder, store::Progress 
         return ok;
     };
 
+    if (!store::paths::ensureDir(work)) {
+        questions.error(QStringLiteral("Pracovní adresář \"%1\" nelze vytvořit.").arg(work));
+        return finish(false);
+    }
     store::DbfTable spare;
     spare.setObjectName(QStringLiteral("Dbf1"));
     for (int n = 1; n <= 8; ++n) {

@@ -92,7 +92,7 @@ QString zipErrorText(zip_error_t *error)
     case ZIP_ER_MEMORY:
         return QStringLiteral("nedostatek paměti");
     default:
-        return QString::fromLocal8Bit(zip_error_strerror(error));
+        return QStringLiteral("chyba knihovny zip (%1)").arg(QString::fromLocal8Bit(zip_error_strerror(error)));
     }
 }
 
@@ -106,6 +106,8 @@ bool writeZip(const QString &archive, const QStringList &files, const ZipProgres
         return false;
     };
 
+    if (QFileInfo(archive).isDir())
+        return fail(files::reasonText(EISDIR));
     int code = 0;
     zip_t *za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!za) {

@@ -1,0 +1,153 @@
+#include "TransferSupport.h"
+
+#include "support/RecordingProgress.h"
+#include "support/TestDir.h"
+
+#include "store/Schemas.h"
+#include "transfer/Backup.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNoRoom = QStringLiteral("Nedostatek místa na cílovém disku ! Pokud se jedná o disketu, vložte další.");
+
+class Backup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Two operators' databases, one of them with a deleted record, and a work file.
+        for (const QString &ic : {QStringLiteral("0000000123"), QStringLiteral("0000000456")}) {
+            for (int n = 1; n <= 8; ++n)
+                writeRecords(data(QStringLiteral("%1-%2.dbf").arg(ic, QString::number(n))), store::schemas::sheetFields(n),
+                             {{{QStringLiteral("IC"), ic}}, {{QStringLiteral("*"), QStringLiteral("*")}, {QStringLiteral("IC"), ic}}});
+        }
+        TestDir::writeBytes(data(QStringLiteral("Sumace.dbf")), QByteArray("work"));
+    }
+
+    QString data(const QString &name = QString()) const { return dir.file(QStringLiteral("Data/") + name); }
+    QString target(const QString &name = QString()) const { return dir.file(QStringLiteral("zaloha/") + name); }
+
+    transfer::BackupResult backup(const transfer::FreeRoom &room = [](const QString &) { return qint64(1) << 40; })
+    {
+        return transfer::CopyDatabaseFiles(data(), target(), progress, questions, room);
+    }
+
+    static QStringList files(const QString &directory)
+    {
+        return QDir(directory).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    }
+
+    TestDir dir;
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+};
+
+TEST_F(Backup, CopiesEveryFileOfBothOperatorsByteForByte)
+{
+    TestDir::writeBytes(data(QStringLiteral(".skryty")), "hidden");
+    QDir().mkpath(data(QStringLiteral("podadresar")));
+    TestDir::writeBytes(data(QStringLiteral("podadresar/x.dbf")), "below");
+
+    const transfer::BackupResult result = backup();
+    EXPECT_FALSE(result.refused || result.cancelled);
+    EXPECT_TRUE(result.missing.isEmpty());
+    EXPECT_TRUE(questions.asked.isEmpty());
+    QStringList expected = files(data());
+    expected.removeAll(QStringLiteral(".skryty"));
+    EXPECT_EQ(expected.size(), 17);
+    EXPECT_EQ(files(target()), expected);
+    EXPECT_EQ(result.copied, expected);
+    for (const QString &name : expected)
+        EXPECT_EQ(TestDir::readBytes(target(name)), TestDir::readBytes(data(name))) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target(QStringLiteral("podadresar"))));
+
+    EXPECT_EQ(progress.captions, QStringList({QStringLiteral("Probíhá kopírování databáze...")}));
+    EXPECT_EQ(progress.maximum, 16);
+    EXPECT_EQ(progress.position(), 16);
+    EXPECT_FALSE(progress.shown);
+}
+
+TEST_F(Backup, ReplacesAnOlderBackupsFilesAndKeepsTheOthers)
+{
+    TestDir::writeBytes(target(QStringLiteral("0000000123-1.dbf")), "older backup");
+    TestDir::writeBytes(target(QStringLiteral("poznamka.txt")), "kept");
+    backup();
+    EXPECT_EQ(TestDir::readBytes(target(QStringLiteral("0000000123-1.dbf"))),
+              TestDir::readBytes(data(QStringLiteral("0000000123-1.dbf"))));
+    EXPECT_EQ(TestDir::readBytes(target(QStringLiteral("poznamka.txt"))), QByteArray("kept"));
+}
+
+TEST_F(Backup, AsksForRoomInAlphabeticalOrderUntilTheUserGivesUp)
+{
+    QDir(data()).removeRecursively();
+    for (const char *name : {"c.dat", "a.dat", "D.dat"})
+        TestDir::writeBytes(data(QLatin1String(name)), QByteArray(300, 'x')); // needs 256 bytes
+    TestDir::writeBytes(data(QStringLiteral("B.dat")), QByteArray(100, 'x')); // needs none
+
+    // Room for "a.dat"; none for "B.dat", which needs none; then twice too little for "c.dat"
+    // until the user makes room; then too little for "D.dat", and the user gives up.
+    QList<qint64> room = {256, 0, 255, 10, 256, 100};
+    const auto scripted = [&room](const QString &) { return room.isEmpty() ? 0 : room.takeFirst(); };
+    questions.answers = {true, true, false};
+    const transfer::BackupResult result = backup(scripted);
+
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.copied, QStringList({QStringLiteral("a.dat"), QStringLiteral("B.dat"), QStringLiteral("c.dat")}));
+    EXPECT_EQ(files(target()), result.copied);
+    EXPECT_EQ(questions.texts(ScriptedQuestions::WarningOkCancel), QStringList({kNoRoom, kNoRoom, kNoRoom}));
+    EXPECT_EQ(questions.asked.size(), 3);
+    EXPECT_FALSE(progress.shown);
+}
+
+TEST_F(Backup, RefusesTheDataDirectoryItself)
+{
+    QMap<QString, QByteArray> before;
+    for (const QString &name : files(data()))
+        before.insert(name, TestDir::readBytes(data(name)));
+    ASSERT_TRUE(QFile::link(data(), dir.file(QStringLiteral("odkaz"))));
+
+    for (const QString &chosen : {data(), dir.file(QStringLiteral("DATA")), dir.file(QStringLiteral("odkaz"))}) {
+        questions.asked.clear();
+        const transfer::BackupResult result =
+            transfer::CopyDatabaseFiles(data(), chosen, progress, questions, transfer::freeRoomOnDrive);
+        EXPECT_TRUE(result.refused) << chosen.toStdString();
+        EXPECT_TRUE(result.copied.isEmpty());
+        ASSERT_EQ(questions.asked.size(), 1);
+        EXPECT_EQ(questions.asked.first().kind, ScriptedQuestions::Error);
+        EXPECT_TRUE(questions.asked.first().text.contains(QStringLiteral("adresář s daty programu")))
+            << questions.asked.first().text.toStdString();
+    }
+    QMap<QString, QByteArray> after;
+    for (const QString &name : files(data()))
+        after.insert(name, TestDir::readBytes(data(name)));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(progress.showCalls, 0);
+}
+
+TEST_F(Backup, ReportsEveryFileMissingFromAPartialBackup)
+{
+    // A folder in the way of two of the files: they cannot be written, the others are.
+    QDir().mkpath(target(QStringLiteral("0000000123-3.dbf/obsah")));
+    QDir().mkpath(target(QStringLiteral("0000000456-7.dbf/obsah")));
+    const transfer::BackupResult result = backup();
+
+    EXPECT_EQ(result.missing, QStringList({QStringLiteral("0000000123-3.dbf"), QStringLiteral("0000000456-7.dbf")}));
+    EXPECT_EQ(result.copied.size(), 15);
+    EXPECT_EQ(TestDir::readBytes(target(QStringLiteral("0000000456-8.dbf"))),
+              TestDir::readBytes(data(QStringLiteral("0000000456-8.dbf"))));
+    ASSERT_EQ(questions.asked.size(), 1);
+    const QString message = questions.asked.first().text;
+    EXPECT_EQ(questions.asked.first().kind, ScriptedQuestions::Error);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Záloha není úplná."))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\n0000000123-3.dbf\n0000000456-7.dbf\n"))) << message.toStdString();
+    // No half-written copy is left beside the files.
+    for (const QString &name : files(target()))
+        EXPECT_FALSE(name.endsWith(QStringLiteral(".tmp"))) << name.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include "TransferSupport.h"
+
+#include "support/RecordingProgress.h"
+#include "support/TestDir.h"
+
+#include "store/Database.h"
+#include "store/Schemas.h"
+#include "transfer/Export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSampleIC = QStringLiteral("0012345678");
+
+struct Finished
+{
+    int exitCode = -1;
+    QString out;
+};
+
+Finished run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) {
+        ADD_FAILURE() << program.toStdString() << " did not finish";
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+}
+
+// The names of the archive's entries, as Info-ZIP lists them.
+QStringList entries(const QString &archive)
+{
+    const Finished r = run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    QStringList names = r.out.split(u'\n', Qt::SkipEmptyParts);
+    names.sort();
+    return names;
+}
+
+// The tables of an archive as Python's dbfread reads them: per file the live records (each a
+// map of field to value) and the number of deleted records.
+QJsonObject readArchive(const QString &archive)
+{
+    QTemporaryDir out;
+    const Finished unzip = run(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("-d"), out.path()});
+    EXPECT_EQ(unzip.exitCode, 0) << unzip.out.toStdString();
+    const Finished python = run(QStringLiteral("/usr/bin/python3"),
+                           {QStringLiteral("-c"),
+                            QStringLiteral("import json, os, sys\n"
+                                           "from dbfread import DBF\n"
+                                           "result = {}\n"
+                                           "for name in sorted(os.listdir(sys.argv[1])):\n"
+                                           "    t = DBF(os.path.join(sys.argv[1], name), encoding='cp852',\n"
+                                           "            char_decode_errors='strict')\n"
+                                           "    result[name] = {'records': [dict(r) for r in t],\n"
+                                           "                    'deleted': len(list(t.deleted))}\n"
+                                           "print(json.dumps(result))\n"),
+                            out.path()});
+    EXPECT_EQ(python.exitCode, 0) << python.out.toStdString();
+    return QJsonDocument::fromJson(python.out.toUtf8()).object();
+}
+
+class Export : public ::testing::Test
+{
+public:
+    void SetUp() override { makeDatabase(QStringLiteral("0000000123")); }
+
+    // The sample database under another number, with a deleted record in every table.
+    void makeDatabase(const QString &ic)
+    {
+        for (int n = 1; n <= 8; ++n) {
+            QList<Rec> records = readRecords(QStringLiteral(VELT_PROGRAM_DIR "/examples/%1-%2.dbf").arg(kSampleIC).arg(n));
+            Rec deleted = records.first();
+            deleted[QStringLiteral("*")] = QStringLiteral("*");
+            deleted[QStringLiteral("IdfProv")] = QStringLiteral("999999991");
+            records.insert(1, deleted);
+            for (Rec &r : records)
+                r[QStringLiteral("IC")] = ic;
+            writeRecords(dir.file(QStringLiteral("Data/%1-%2.dbf").arg(ic).arg(n)), store::schemas::sheetFields(n), records);
+        }
+        db.CloseTables();
+        db.setCurrentIC(ic);
+        ASSERT_TRUE(db.OpenDatabase().isEmpty());
+        ASSERT_TRUE(db.allAvailable());
+    }
+
+    QString work(const QString &name = QString()) const { return dir.file(QStringLiteral("Temp/") + name); }
+    QString folder(const QString &name = QString()) const { return dir.file(QStringLiteral("export/") + name); }
+    QString archive() const { return folder(db.currentIC() + QStringLiteral("_KALUN.zip")); }
+
+    bool exportTo(const QString &target)
+    {
+        QDir().mkpath(target);
+        return transfer::ExportDatabase(db, target, progress, questions);
+    }
+
+    QStringList tableNames() const
+    {
+        QStringList names;
+        for (int n = 1; n <= 8; ++n)
+            names.append(QStringLiteral("%1-%2.dbf").arg(db.currentIC()).arg(n));
+        return names;
+    }
+
+    TestDir dir;
+    store::Database db;
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+};
+
+TEST_F(Export, TheArchiveHoldsTheEightTablesWithoutDeletedRecords)
+{
+    QMap<QString, QByteArray> before;
+    for (int n = 1; n <= 8; ++n)
+        before.insert(QString::number(n), TestDir::readBytes(db.table(n).filePath()));
+
+    ASSERT_TRUE(exportTo(folder()));
+    EXPECT_EQ(questions.texts(ScriptedQuestions::Information), QStringList({QStringLiteral("Export je hotov.")}));
+    EXPECT_EQ(questions.asked.size(), 1);
+    EXPECT_EQ(entries(archive()), tableNames());
+
+    const Finished test = run(QStringLiteral("unzip"), {QStringLiteral("-t"), archive()});
+    EXPECT_EQ(test.exitCode, 0) << test.out.toStdString();
+    EXPECT_TRUE(test.out.contains(QStringLiteral("No errors detected"))) << test.out.toStdString();
+    // Deflated at the highest level, which Info-ZIP shows as "Defl:X".
+    const Finished verbose = run(QStringLiteral("unzip"), {QStringLiteral("-v"), archive()});
+    EXPECT_EQ(verbose.out.count(QStringLiteral("Defl:X")), 8) << verbose.out.toStdString();
+
+    const QJsonObject read = readArchive(archive());
+    for (int n = 1; n <= 8; ++n) {
+        const QString name = tableNames().at(n - 1);
+        const QJsonObject table = read.value(name).toObject();
+        EXPECT_EQ(table.value(QStringLiteral("deleted")).toInt(), 0) << name.toStdString();
+        const QJsonArray records = table.value(QStringLiteral("records")).toArray();
+        const QList<Rec> expected = readRecords(db.table(n));
+        ASSERT_EQ(records.size(), expected.size()) << name.toStdString();
+        for (int i = 0; i < expected.size(); ++i) {
+            const QJsonObject r = records.at(i).toObject();
+            EXPECT_EQ(r.keys().size(), store::schemas::sheetFields(n).size());
+            for (auto it = expected.at(i).cbegin(); it != expected.at(i).cend(); ++it)
+                EXPECT_EQ(r.value(it.key()).toString(), it.value()) << name.toStdString() << " " << it.key().toStdString();
+        }
+    }
+
+    // The work directory keeps only the archive; the database is open and unchanged.
+    EXPECT_EQ(QDir(work()).entryList(QDir::Files | QDir::Hidden), QStringList({db.currentIC() + QStringLiteral("_KALUN.zip")}));
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_TRUE(db.table(n).isOpen());
+        EXPECT_EQ(TestDir::readBytes(db.table(n).filePath()), before.value(QString::number(n)));
+    }
+}
+
+TEST_F(Export, AShortNumberAndASecondExportThatReplacesTheArchive)
+{
+    makeDatabase(QStringLiteral("123"));
+    ASSERT_TRUE(exportTo(folder()));
+    EXPECT_EQ(entries(folder(QStringLiteral("123_KALUN.zip"))), tableNames());
+    EXPECT_EQ(tableNames().first(), QStringLiteral("123-1.dbf"));
+
+    // A record more, and the export again into the same folder: no question, the new archive.
+    store::DbfTable &stacks = db.table(7);
+    const int count = stacks.recordCount();
+    ASSERT_TRUE(stacks.append() && stacks.setValue(u"IdfProv", QStringLiteral("724810011")) && stacks.post());
+    questions.asked.clear();
+    ASSERT_TRUE(exportTo(folder()));
+    EXPECT_EQ(questions.texts(ScriptedQuestions::Information), QStringList({QStringLiteral("Export je hotov.")}));
+    EXPECT_EQ(questions.asked.size(), 1);
+    const QJsonObject read = readArchive(folder(QStringLiteral("123_KALUN.zip")));
+    EXPECT_EQ(read.value(QStringLiteral("123-7.dbf")).toObject().value(QStringLiteral("records")).toArray().size(), count + 1);
+    EXPECT_EQ(QDir(work()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("123_KALUN.zip")}));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("123_KALUN.zip")}));
+}
+
+TEST_F(Export, ACopyLeftInTheWorkDirectoryIsReplacedOnlyWhenTheUserAgrees)
+{
+    const QString left = work(QStringLiteral("0000000123-2.dbf"));
+    const QString question = QStringLiteral("Soubor \"%1\" již existuje. Mám jej přepsat?").arg(left);
+    for (const bool replace : {false, true}) {
+        writeRecords(left, store::schemas::sheetFields(2), {{{QStringLiteral("Nazev"), QStringLiteral("Stará kopie")}}});
+        questions.asked.clear();
+        questions.answers = {replace};
+        ASSERT_TRUE(exportTo(folder()));
+        EXPECT_EQ(questions.texts(ScriptedQuestions::ConfirmYesNo), QStringList({question}));
+        const QJsonArray records =
+            readArchive(archive()).value(QStringLiteral("0000000123-2.dbf")).toObject().value(QStringLiteral("records")).toArray();
+        if (replace) {
+            EXPECT_EQ(records.size(), db.table(2).recordCount());
+        } else {
+            ASSERT_EQ(records.size(), 1);
+            EXPECT_EQ(records.at(0).toObject().value(QStringLiteral("Nazev")).toString(), QStringLiteral("Stará kopie"));
+        }
+        EXPECT_FALSE(QFile::exists(left)); // deleted after the export either way
+    }
+}
+
+TEST_F(Export, TheProgressNamesEachTableAndEachFileZipped)
+{
+    ASSERT_TRUE(exportTo(folder()));
+    for (int n = 1; n <= 8; ++n) {
+        const QString caption = QStringLiteral("Připravuji 0000000123-%1.dbf.").arg(n);
+        const qsizetype at = progress.captions.indexOf(caption);
+        ASSERT_GE(at, 0) << caption.toStdString();
+        EXPECT_EQ(progress.captions.value(at + 1), caption + QStringLiteral(" - hotovo"));
+        EXPECT_TRUE(progress.captions.contains(QStringLiteral("Exportuji 0000000123-%1.dbf").arg(n)));
+    }
+    EXPECT_TRUE(progress.captions.contains(QStringLiteral("Exportuji ...")));
+    EXPECT_EQ(progress.position(), progress.maximum); // every byte of the copies went through
+    EXPECT_FALSE(progress.shown);
+}
+
+TEST_F(Export, AnArchiveThatDoesNotReachTheFolderIsAFailure)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(Export *)> prepare;
+    } cases[] = {
+        {"the folder holds a directory of the archive's name",
+         [](Export *t) { QDir().mkpath(t->folder(QStringLiteral("0000000123_KALUN.zip/obsah"))); }},
+        {"the archive cannot be written in the work directory",
+         [](Export *t) { QDir().mkpath(t->work(QStringLiteral("0000000123_KALUN.zip/obsah"))); }},
+        {"the work directory cannot be made", [](Export *t) { TestDir::writeBytes(t->dir.file(QStringLiteral("Temp")), "x"); }},
+    };
+    for (const auto &c : cases) {
+        QDir(work()).removeRecursively();
+        QFile::remove(work());
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        c.prepare(this);
+        questions.asked.clear();
+        EXPECT_FALSE(exportTo(folder())) << c.name;
+        ASSERT_EQ(questions.asked.size(), 2) << c.name;
+        EXPECT_EQ(questions.asked.at(0).kind, ScriptedQuestions::Error) << c.name;
+        EXPECT_EQ(questions.asked.at(1).text, QStringLiteral("Export se nezdařil.")) << c.name;
+        EXPECT_FALSE(QFileInfo(archive()).isFile()) << c.name;
+        for (const QString &name : tableNames())
+            EXPECT_FALSE(QFile::exists(work(name))) << c.name << " " << name.toStdString();
+        EXPECT_FALSE(progress.shown);
+    }
+}
+
+TEST_F(Export, OtherFilesOfTheWorkDirectoryStayOutOfTheArchive)
+{
+    writeRecords(work(QStringLiteral("0000000999-1.dbf")), store::schemas::sheetFields(1),
+                 {{{QStringLiteral("Nazev"), QStringLiteral("Jiný provozovatel")}}});
+    ASSERT_TRUE(exportTo(folder()));
+    EXPECT_EQ(entries(archive()), tableNames());
+}
+
+} // namespace
