@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace transfer {
 
 namespace {
@@ -60,44 +62,69 @@ bool PrepareExportTable(const QString &directory, store::DbfTable &copy, store::
         store::paths::removeFile(copy.filePath());
     }
 
-    bool frozen = false;
-    const auto fail = [&](const QString &message) {
-        if (error)
-            *error = message;
-        copy.cancel();
-        copy.close();
-        if (frozen)
-            table.enableControls();
-        progress.close();
-        return false;
-    };
-    if (!copy.create())
-        return fail(copy.errorString());
-    const QString copyPath = copy.filePath();
-    store::paths::removeFile(copyPath.left(copyPath.size() - 3) + QStringLiteral("dbt"));
-
+    // Each field of the copy takes the value of the table's field in the same position, stored as
+    // the table layer stores a value: trimmed, left-aligned and padded with spaces. Both tables
+    // have the same fields in the same code page, so this is done on the bytes, and the copy is
+    // written whole by the table layer, never half.
+    const store::FieldDefs &fields = table.fieldDefs();
+    QList<int> offsets;
+    int offset = 1;
+    for (const store::FieldDef &f : fields) {
+        offsets.append(offset);
+        offset += f.width;
+    }
+    QList<QByteArray> records;
+    records.reserve(table.recordCount());
     // The screens bound to the sheet table are not moved through every record.
     table.disableControls();
-    frozen = true;
-    if (!table.first())
-        return fail(table.errorString());
-    if (!copy.open())
-        return fail(copy.errorString());
-    const int fields = table.fieldCount();
-    while (!table.eof()) {
-        if (!copy.append())
-            return fail(copy.errorString());
-        for (int i = 0; i < fields; ++i)
-            copy.setValue(i, table.value(i));
-        if (!copy.post())
-            return fail(copy.errorString());
+    const bool walked = table.first();
+    while (walked && !table.eof()) {
+        QByteArray record = table.rawRecord(table.recNo());
+        record[0] = ' ';
+        char *p = record.data();
+        for (int i = 0; i < fields.size(); ++i) {
+            char *field = p + offsets.at(i);
+            const int width = fields.at(i).width;
+            // Most fields are short values followed by spaces, already as they are stored.
+            int end = width;
+            bool spaces = true;
+            while (end > 0 && quint8(field[end - 1]) <= 0x20) {
+                spaces = spaces && field[end - 1] == ' ';
+                --end;
+            }
+            int begin = 0;
+            while (begin < end && quint8(field[begin]) <= 0x20)
+                ++begin;
+            if (begin > 0) {
+                std::memmove(field, field + begin, size_t(end - begin));
+                std::memset(field + (end - begin), ' ', size_t(width - (end - begin)));
+            } else if (!spaces) {
+                std::memset(field + end, ' ', size_t(width - end));
+            }
+        }
+        records.append(record);
         progress.setPosition(table.recNo());
         table.next();
     }
     table.enableControls();
+    if (!walked) {
+        if (error)
+            *error = table.errorString();
+        progress.close();
+        return false;
+    }
+
+    QString writeError;
+    if (!store::DbfTable::writeTableFile(copy.filePath(), fields, records, &writeError)) {
+        if (error)
+            *error = writeError;
+        progress.close();
+        return false;
+    }
+    const QString copyPath = copy.filePath();
+    store::paths::removeFile(copyPath.left(copyPath.size() - 3) + QStringLiteral("dbt"));
 
     progress.setCaption(caption + QStringLiteral(" - hotovo"));
-    copy.close();
     progress.close();
     return true;
 }

@@ -251,6 +251,30 @@ TEST_F(Export, AnArchiveThatDoesNotReachTheFolderIsAFailure)
     }
 }
 
+TEST_F(Export, EachCopiedValueIsStoredAsTheTableLayerStoresAValue)
+{
+    // Leading blanks and bytes below the blank, which another writer may leave, are not values.
+    const store::FieldDefs &fields = store::schemas::sheetFields(1);
+    QByteArray record(1, ' ');
+    for (const store::FieldDef &f : fields) {
+        QByteArray v = f.name == u"Nazev" ? QByteArray("  Firma \t") : f.name == u"Obec" ? QByteArray("Lhota\0\0", 7) : QByteArray();
+        record.append(v.leftJustified(f.width, ' ', true));
+    }
+    db.CloseTables();
+    QString error;
+    ASSERT_TRUE(store::DbfTable::writeTableFile(db.table(1).filePath(), fields, {record}, &error));
+    ASSERT_TRUE(db.OpenDatabase().isEmpty());
+    ASSERT_TRUE(exportTo(folder()));
+
+    QTemporaryDir out;
+    ASSERT_EQ(run(QStringLiteral("unzip"), {QStringLiteral("-q"), archive(), QStringLiteral("-d"), out.path()}).exitCode, 0);
+    const QByteArray copy = TestDir::readBytes(out.filePath(QStringLiteral("0000000123-1.dbf")));
+    const int nazev = 1 + 10;    // after IC
+    const int obec = 1 + 10 + 63 + 6 + 34 + 4 + 4;
+    EXPECT_EQ(copy.mid(store::schemas::headerLength(1) + nazev, 63), QByteArray("Firma").leftJustified(63, ' '));
+    EXPECT_EQ(copy.mid(store::schemas::headerLength(1) + obec, 36), QByteArray("Lhota").leftJustified(36, ' '));
+}
+
 TEST_F(Export, OtherFilesOfTheWorkDirectoryStayOutOfTheArchive)
 {
     writeRecords(work(QStringLiteral("0000000999-1.dbf")), store::schemas::sheetFields(1),
