@@ -99,10 +99,9 @@ std::optional<qint32> parseInteger(const QString &text)
             return std::nullopt;
     }
     if (base == 16) {
-        // Hexadecimal digits give the 32 bits as they stand.
+        // Hexadecimal digits give the 32 bits as they stand; a sign negates them in 32 bits.
         const auto bits = static_cast<quint32>(value);
-        const auto v = static_cast<qint32>(bits);
-        return negative ? -v : v;
+        return static_cast<qint32>(negative ? 0u - bits : bits);
     }
     if (negative)
         value = -value;

@@ -1,4 +1,5 @@
 #include "store/Clock.h"
+#include "store/Czech.h"
 #include "store/Proc.h"
 
 #include "support/TestDir.h"
@@ -135,6 +136,22 @@ TEST(CheckDateExit, CzechShortDates)
     EXPECT_EQ(CheckDateExit(QStringLiteral("01.02.2006abc")), QString());
     QLocale::setDefault(QLocale::system());
     Clock::setFixed(QDateTime());
+}
+
+TEST(Integers, AsTheIntegerConversionReadsThem)
+{
+    const struct
+    {
+        const char *text;
+        std::optional<qint32> value;
+    } cases[] = {
+        {"123456781", 123456781}, {" 42 ", 42}, {"-7", -7}, {"+7", 7}, {"$1F", 31}, {"0x10", 16},
+        {"-$80000000", std::numeric_limits<qint32>::min()}, {"$FFFFFFFF", -1}, {"2147483647", 2147483647},
+        {"2147483648", std::nullopt}, {"", std::nullopt}, {"12a", std::nullopt}, {"1.5", std::nullopt},
+        {"$", std::nullopt}, {"$123456789", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(czech::parseInteger(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
 TEST(BlankZero, OnlyZerosBecomeEmpty)
