@@ -42,11 +42,15 @@ BackupResult CopyDatabaseFiles(const QString &source, const QString &target, sto
         return result;
     }
 
+    if (!store::paths::ensureDir(targetDir)) {
+        questions.error(QStringLiteral("Adresář \"%1\" nelze vytvořit, záloha nebyla uložena.").arg(targetDir));
+        result.refused = true;
+        return result;
+    }
     progress.setCaption(QStringLiteral("Probíhá kopírování databáze..."));
     progress.show();
     const QStringList names = QDir(sourceDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     progress.setMaximum(int(names.size()) - 1);
-    store::paths::ensureDir(targetDir);
 
     QStringList reasons;
     for (int i = 0; i < names.size(); ++i) {

@@ -19,7 +19,7 @@ qint64 freeRoomOnDrive(const QString &directory);
 
 struct BackupResult
 {
-    bool refused = false;   // the target is the data directory itself; nothing was done
+    bool refused = false;   // the target is the data directory itself or cannot be made; nothing was done
     bool cancelled = false; // the user gave up when the target disk was full
     QStringList copied;     // the file names, in the order copied
     QStringList missing;    // the files that could not be copied

@@ -129,6 +129,17 @@ TEST_F(Backup, RefusesTheDataDirectoryItself)
     EXPECT_EQ(progress.showCalls, 0);
 }
 
+TEST_F(Backup, ATargetThatCannotBeMadeIsReportedOnce)
+{
+    TestDir::writeBytes(dir.file(QStringLiteral("soubor")), "x");
+    const transfer::BackupResult result = transfer::CopyDatabaseFiles(
+        data(), dir.file(QStringLiteral("soubor/zaloha")), progress, questions, transfer::freeRoomOnDrive);
+    EXPECT_TRUE(result.refused);
+    ASSERT_EQ(questions.asked.size(), 1);
+    EXPECT_EQ(questions.asked.first().kind, ScriptedQuestions::Error);
+    EXPECT_TRUE(questions.asked.first().text.contains(QStringLiteral("nelze vytvořit"))) << questions.asked.first().text.toStdString();
+}
+
 TEST_F(Backup, ReportsEveryFileMissingFromAPartialBackup)
 {
     // A folder in the way of two of the files: they cannot be written, the others are.
