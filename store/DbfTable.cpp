@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Codepage.h"
+#include "DbfFormat.h"
 #include "Paths.h"
 
 #include <QFile>
@@ -16,6 +17,12 @@
 
 namespace store {
 
+using dbf::getU16;
+using dbf::getU32;
+using dbf::putU16;
+using dbf::putU32;
+using dbf::trimmedField;
+
 namespace {
 
 constexpr char kEndByte = 0x1A;
@@ -26,52 +33,6 @@ std::function<void(const QString &)> &warningHandler()
 {
     static std::function<void(const QString &)> handler;
     return handler;
-}
-
-QString reasonText(int err)
-{
-    switch (err) {
-    case ENOENT:
-        return QStringLiteral("soubor neexistuje");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("přístup byl odepřen");
-    case EROFS:
-        return QStringLiteral("disk je chráněn proti zápisu");
-    case ENOSPC:
-        return QStringLiteral("na disku není dost místa");
-    case EISDIR:
-        return QStringLiteral("jde o adresář");
-    case EIO:
-        return QStringLiteral("chyba při čtení nebo zápisu na disk");
-    default:
-        return QStringLiteral("systémová chyba %1").arg(err);
-    }
-}
-
-void putU16(char *p, quint32 v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char((v >> 8) & 0xFF);
-}
-
-void putU32(char *p, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
-
-quint32 getU16(const char *p)
-{
-    return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8);
-}
-
-quint32 getU32(const char *p)
-{
-    quint32 v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= quint32(quint8(p[i])) << (8 * i);
-    return v;
 }
 
 void putDate(char *p)
@@ -112,17 +73,6 @@ bool writeAll(int fd, qint64 offset, const char *data, qint64 size)
         size -= n;
     }
     return true;
-}
-
-QByteArray trimmedField(const char *p, int width)
-{
-    int begin = 0;
-    int end = width;
-    while (begin < end && quint8(p[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && quint8(p[end - 1]) <= 0x20)
-        --end;
-    return QByteArray::fromRawData(p + begin, end - begin);
 }
 
 // A walk with next() takes one record after another, a few cache lines apart and on a new page

@@ -1,5 +1,7 @@
 #include "Files.h"
 
+#include "store/DbfFormat.h"
+
 #include "store/Paths.h"
 
 #include <QFile>
@@ -53,31 +55,6 @@ bool writeAll(int fd, const char *data, qint64 size)
 
 } // namespace
 
-QString reasonText(int err)
-{
-    switch (err) {
-    case ENOENT:
-        return QStringLiteral("soubor neexistuje");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("přístup byl odepřen");
-    case EROFS:
-        return QStringLiteral("disk je chráněn proti zápisu");
-    case ENOSPC:
-        return QStringLiteral("na disku není dost místa");
-    case EISDIR:
-        return QStringLiteral("jde o adresář");
-    case ENOTDIR:
-        return QStringLiteral("cesta nevede do adresáře");
-    case EIO:
-        return QStringLiteral("chyba při čtení nebo zápisu na disk");
-    case ENOTEMPTY:
-    case EEXIST:
-        return QStringLiteral("v cíli je adresář stejného jména");
-    default:
-        return QStringLiteral("systémová chyba %1").arg(err);
-    }
-}
 
 bool sameFile(const QString &a, const QString &b)
 {
@@ -92,7 +69,7 @@ bool readWholeFile(const QString &path, QByteArray *bytes, QString *error)
 {
     const auto fail = [&](int err) {
         if (error)
-            *error = QStringLiteral("Soubor \"%1\" nelze přečíst: %2.").arg(path, reasonText(err));
+            *error = QStringLiteral("Soubor \"%1\" nelze přečíst: %2.").arg(path, store::reasonText(err));
         return false;
     };
     Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
@@ -123,7 +100,7 @@ bool copyFile(const QString &source, const QString &target, QString *error)
 {
     const auto fail = [&](int err) {
         if (error)
-            *error = QStringLiteral("Soubor \"%1\" nelze zkopírovat do \"%2\": %3.").arg(source, target, reasonText(err));
+            *error = QStringLiteral("Soubor \"%1\" nelze zkopírovat do \"%2\": %3.").arg(source, target, store::reasonText(err));
         return false;
     };
     Fd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));

@@ -6,9 +6,6 @@
 // File operations of the transfers, on paths of this file system (already resolved).
 namespace transfer::files {
 
-// The Czech words for a system error number, for messages that name a file.
-QString reasonText(int err);
-
 // Whether both paths name one existing file or directory (the same device and inode), whatever
 // the spelling, links or letter case of the paths.
 bool sameFile(const QString &a, const QString &b);

@@ -3,30 +3,22 @@
 #include "Files.h"
 
 #include "store/Codepage.h"
+#include "store/DbfFormat.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace transfer {
 
+using store::dbf::getU16;
+using store::dbf::getU32;
+using store::dbf::trimmedField;
+
 namespace {
 
 constexpr char kHeaderEnd = 0x0D;
 constexpr char kEndByte = 0x1A;
 constexpr int kMaxFields = 255;
-
-quint32 getU16(const char *p)
-{
-    return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8);
-}
-
-quint32 getU32(const char *p)
-{
-    quint32 v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= quint32(quint8(p[i])) << (8 * i);
-    return v;
-}
 
 // The layout of the field descriptors that a version byte announces.
 struct Layout
@@ -59,17 +51,6 @@ const Layout *layoutOf(quint8 version)
     default:
         return nullptr;
     }
-}
-
-QByteArray trimmedField(const char *p, int width)
-{
-    int begin = 0;
-    int end = width;
-    while (begin < end && quint8(p[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && quint8(p[end - 1]) <= 0x20)
-        --end;
-    return QByteArray::fromRawData(p + begin, end - begin);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ZipWriter.h"
 
+#include "store/DbfFormat.h"
+
 #include "Files.h"
 
 #include "store/Paths.h"
@@ -83,12 +85,12 @@ QString zipErrorText(zip_error_t *error)
     switch (zip_error_code_zip(error)) {
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
-        return QStringLiteral("soubor nelze přečíst (%1)").arg(files::reasonText(zip_error_code_system(error)));
+        return QStringLiteral("soubor nelze přečíst (%1)").arg(store::reasonText(zip_error_code_system(error)));
     case ZIP_ER_WRITE:
     case ZIP_ER_TMPOPEN:
     case ZIP_ER_RENAME:
     case ZIP_ER_CLOSE:
-        return QStringLiteral("archiv nelze zapsat (%1)").arg(files::reasonText(zip_error_code_system(error)));
+        return QStringLiteral("archiv nelze zapsat (%1)").arg(store::reasonText(zip_error_code_system(error)));
     case ZIP_ER_MEMORY:
         return QStringLiteral("nedostatek paměti");
     default:
@@ -107,7 +109,7 @@ bool writeZip(const QString &archive, const QStringList &files, const ZipProgres
     };
 
     if (QFileInfo(archive).isDir())
-        return fail(files::reasonText(EISDIR));
+        return fail(store::reasonText(EISDIR));
     int code = 0;
     zip_t *za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!za) {

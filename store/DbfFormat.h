@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// The little pieces of the dBase file format that both the table layer and the reader of a
+// load's source tables need.
+namespace store::dbf {
+
+inline quint32 getU16(const char *p)
+{
+    return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8);
+}
+
+inline quint32 getU32(const char *p)
+{
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= quint32(quint8(p[i])) << (8 * i);
+    return v;
+}
+
+inline void putU16(char *p, quint32 v)
+{
+    p[0] = char(v & 0xFF);
+    p[1] = char((v >> 8) & 0xFF);
+}
+
+inline void putU32(char *p, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// A field's bytes without the blanks (and other control bytes) at both ends, not copied.
+inline QByteArray trimmedField(const char *p, int width)
+{
+    int begin = 0;
+    int end = width;
+    while (begin < end && quint8(p[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && quint8(p[end - 1]) <= 0x20)
+        --end;
+    return QByteArray::fromRawData(p + begin, end - begin);
+}
+
+} // namespace store::dbf
+
+namespace store {
+
+// A system error number in the user's words ("soubor neexistuje").
+QString reasonText(int err);
+
+} // namespace store
