@@ -9,6 +9,7 @@
 #include "ui/TFormProgres.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -235,6 +236,17 @@ TEST_F(Shell, TheEstablishmentsScreenShowsTheIdentifierMaskedOnlyWhileOpen)
     EXPECT_TRUE(t.editMask(t.fieldIndex(u"IDF")).isEmpty());
     EXPECT_EQ(main->FormProvozovna->DBEdit2->displayText(), QStringLiteral("123456781"));
     EXPECT_FALSE(main->FormProvozovna->DbfCisA->isOpen());
+}
+
+TEST(Czech, QtsOwnDialogsSpeakCzech)
+{
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    const auto text = [&](QMessageBox::StandardButton b) { return box.button(b)->text().remove(u'&'); };
+    EXPECT_EQ(text(QMessageBox::Cancel), QStringLiteral("Zrušit"));
+    EXPECT_EQ(text(QMessageBox::Yes), QStringLiteral("Ano"));
+    EXPECT_EQ(text(QMessageBox::No), QStringLiteral("Ne"));
+    EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
 }
 
 TEST_F(Shell, ClosingTheMainWindowClosesTheTables)
