@@ -31,20 +31,35 @@ DBEdit *edit(store::DbfTable *table, const char *field, const char *name, int wi
 TFormProvozovatel::TFormProvozovatel(store::DbfTable *table, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , Dbf1(table)
-    , DBEditIC(edit(table, "IC", "DBEditIC", 110))
-    , DBEditNazev(edit(table, "Nazev", "DBEditNazev", 440))
-    , DBEditOKEC(edit(table, "OKEC", "DBEditOKEC", 80))
-    , DBEditUlice(edit(table, "Ulice", "DBEditUlice", 260))
-    , DBEditCP(edit(table, "CP", "DBEditCP", 60))
-    , DBEditCO(edit(table, "CO", "DBEditCO", 60))
-    , DBEditObec(edit(table, "Obec", "DBEditObec", 260))
-    , DBEditPSC(edit(table, "PSC", "DBEditPSC", 70))
-    , DBEditEMail(edit(table, "EMail", "DBEditEMail", 360))
-    , DBEditRok(edit(table, "Rok", "DBEditRok", 60))
-    , DBNavigator1(new ui::DBNavigator(table, ui::DBNavigator::Post | ui::DBNavigator::Cancel))
 {
     setObjectName(QStringLiteral("FormProvozovatel"));
     setWindowTitle(QStringLiteral("A. Provozovatel"));
+}
+
+void TFormProvozovatel::setVisible(bool visible)
+{
+    // The controls are made when the screen is first shown, before it is placed on the main window.
+    if (visible)
+        ensureBuilt();
+    QDialog::setVisible(visible);
+}
+
+void TFormProvozovatel::ensureBuilt()
+{
+    if (DBEditIC)
+        return;
+    store::DbfTable *table = Dbf1;
+    DBEditIC = edit(table, "IC", "DBEditIC", 110);
+    DBEditNazev = edit(table, "Nazev", "DBEditNazev", 440);
+    DBEditOKEC = edit(table, "OKEC", "DBEditOKEC", 80);
+    DBEditUlice = edit(table, "Ulice", "DBEditUlice", 260);
+    DBEditCP = edit(table, "CP", "DBEditCP", 60);
+    DBEditCO = edit(table, "CO", "DBEditCO", 60);
+    DBEditObec = edit(table, "Obec", "DBEditObec", 260);
+    DBEditPSC = edit(table, "PSC", "DBEditPSC", 70);
+    DBEditEMail = edit(table, "EMail", "DBEditEMail", 360);
+    DBEditRok = edit(table, "Rok", "DBEditRok", 60);
+    DBNavigator1 = new ui::DBNavigator(table, ui::DBNavigator::Post | ui::DBNavigator::Cancel);
     DBEditIC->setShaded(true);
     DBEditOKEC->setKeyFilter(DBEdit::KeyFilter::Digits);
     DBEditPSC->setKeyFilter(DBEdit::KeyFilter::Digits);

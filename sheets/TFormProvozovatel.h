@@ -24,17 +24,21 @@ public:
     TFormProvozovatel(store::DbfTable *table, QWidget *parent = nullptr);
 
     store::DbfTable *Dbf1;
-    ui::DBEdit *DBEditIC;
-    ui::DBEdit *DBEditNazev;
-    ui::DBEdit *DBEditOKEC;
-    ui::DBEdit *DBEditUlice;
-    ui::DBEdit *DBEditCP;
-    ui::DBEdit *DBEditCO;
-    ui::DBEdit *DBEditObec;
-    ui::DBEdit *DBEditPSC;
-    ui::DBEdit *DBEditEMail;
-    ui::DBEdit *DBEditRok;
-    ui::DBNavigator *DBNavigator1;
+    ui::DBEdit *DBEditIC = nullptr;
+    ui::DBEdit *DBEditNazev = nullptr;
+    ui::DBEdit *DBEditOKEC = nullptr;
+    ui::DBEdit *DBEditUlice = nullptr;
+    ui::DBEdit *DBEditCP = nullptr;
+    ui::DBEdit *DBEditCO = nullptr;
+    ui::DBEdit *DBEditObec = nullptr;
+    ui::DBEdit *DBEditPSC = nullptr;
+    ui::DBEdit *DBEditEMail = nullptr;
+    ui::DBEdit *DBEditRok = nullptr;
+    ui::DBNavigator *DBNavigator1 = nullptr;
+
+    // Makes the controls if they are not made yet (they are made when first shown).
+    void ensureBuilt();
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
