@@ -15,6 +15,7 @@
 
 #include "store/Config.h"
 #include "store/DbfTable.h"
+#include "store/Schemas.h"
 #include "store/Paths.h"
 
 #include <QCloseEvent>
@@ -27,7 +28,6 @@ namespace app {
 
 namespace {
 
-const QString kIdfMask = QStringLiteral("00000 000 0;0;_");
 const QString kFreshIC = QStringLiteral("0000000000");
 
 } // namespace
@@ -252,7 +252,7 @@ void TFormMain::openSheet(int sheet, QDialog *screen, const char *screenName,
     if (auto *frame = qobject_cast<ui::SheetFrame *>(screen))
         frame->CurrentIC = CurrentIC();
     if (sheet == 2)
-        m_db.table(2).setEditMask(u"IDF", kIdfMask);
+        m_db.table(2).setEditMask(u"IDF", store::schemas::kIdfEditMask);
     ui::Dialogs::exec(screen);
     if (sheet == 2)
         m_db.table(2).setEditMask(u"IDF", QString());

@@ -16,18 +16,6 @@ namespace sheets {
 
 using ui::DBEdit;
 
-namespace {
-
-DBEdit *edit(store::DbfTable *table, const char *field, const char *name, int width)
-{
-    auto *e = new DBEdit(table, QString::fromLatin1(field));
-    e->setObjectName(QString::fromLatin1(name));
-    e->setFixedWidth(width);
-    return e;
-}
-
-} // namespace
-
 TFormProvozovatel::TFormProvozovatel(store::DbfTable *table, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , Dbf1(table)
@@ -49,16 +37,16 @@ void TFormProvozovatel::ensureBuilt()
     if (DBEditIC)
         return;
     store::DbfTable *table = Dbf1;
-    DBEditIC = edit(table, "IC", "DBEditIC", 110);
-    DBEditNazev = edit(table, "Nazev", "DBEditNazev", 440);
-    DBEditOKEC = edit(table, "OKEC", "DBEditOKEC", 80);
-    DBEditUlice = edit(table, "Ulice", "DBEditUlice", 260);
-    DBEditCP = edit(table, "CP", "DBEditCP", 60);
-    DBEditCO = edit(table, "CO", "DBEditCO", 60);
-    DBEditObec = edit(table, "Obec", "DBEditObec", 260);
-    DBEditPSC = edit(table, "PSC", "DBEditPSC", 70);
-    DBEditEMail = edit(table, "EMail", "DBEditEMail", 360);
-    DBEditRok = edit(table, "Rok", "DBEditRok", 60);
+    DBEditIC = DBEdit::create(table, "IC", "DBEditIC", 110);
+    DBEditNazev = DBEdit::create(table, "Nazev", "DBEditNazev", 440);
+    DBEditOKEC = DBEdit::create(table, "OKEC", "DBEditOKEC", 80);
+    DBEditUlice = DBEdit::create(table, "Ulice", "DBEditUlice", 260);
+    DBEditCP = DBEdit::create(table, "CP", "DBEditCP", 60);
+    DBEditCO = DBEdit::create(table, "CO", "DBEditCO", 60);
+    DBEditObec = DBEdit::create(table, "Obec", "DBEditObec", 260);
+    DBEditPSC = DBEdit::create(table, "PSC", "DBEditPSC", 70);
+    DBEditEMail = DBEdit::create(table, "EMail", "DBEditEMail", 360);
+    DBEditRok = DBEdit::create(table, "Rok", "DBEditRok", 60);
     DBNavigator1 = new ui::DBNavigator(table, ui::DBNavigator::Post | ui::DBNavigator::Cancel);
     DBEditIC->setShaded(true);
     DBEditOKEC->setKeyFilter(DBEdit::KeyFilter::Digits);

@@ -20,16 +20,6 @@ using ui::DBEdit;
 
 namespace {
 
-DBEdit *edit(store::DbfTable *table, const char *field, const char *name, int width,
-             DBEdit::KeyFilter filter = DBEdit::KeyFilter::None)
-{
-    auto *e = new DBEdit(table, QString::fromLatin1(field));
-    e->setObjectName(QString::fromLatin1(name));
-    e->setFixedWidth(width);
-    e->setKeyFilter(filter);
-    return e;
-}
-
 const char *const kDirectiveHints[5] = {
     "Směrnice 2001/80/EC o omezování emisí některých látek do ovzduší z velkých spalovacích zařízení ke "
     "spalování paliv",
@@ -66,14 +56,14 @@ void TFormProvozovna::buildForm()
     using Filter = DBEdit::KeyFilter;
 
     // The key filters and the date check of the form's creation.
-    DBEdit2 = edit(table, "IDF", "DBEdit2", 110, Filter::Digits);
-    DBEditNazev = edit(table, "Nazev", "DBEditNazev", 440);
-    DBEditUlice = edit(table, "Ulice", "DBEditUlice", 260);
-    DBEditCP = edit(table, "CP", "DBEditCP", 60);
-    DBEditCO = edit(table, "CO", "DBEditCO", 60);
-    DBEditObec = edit(table, "Obec", "DBEditObec", 260);
-    DBEditPSC = edit(table, "PSC", "DBEditPSC", 70, Filter::Digits);
-    DBEditNUTS = edit(table, "NUTS", "DBEditNUTS", 80);
+    DBEdit2 = DBEdit::create(table, "IDF", "DBEdit2", 110, Filter::Digits);
+    DBEditNazev = DBEdit::create(table, "Nazev", "DBEditNazev", 440);
+    DBEditUlice = DBEdit::create(table, "Ulice", "DBEditUlice", 260);
+    DBEditCP = DBEdit::create(table, "CP", "DBEditCP", 60);
+    DBEditCO = DBEdit::create(table, "CO", "DBEditCO", 60);
+    DBEditObec = DBEdit::create(table, "Obec", "DBEditObec", 260);
+    DBEditPSC = DBEdit::create(table, "PSC", "DBEditPSC", 70, Filter::Digits);
+    DBEditNUTS = DBEdit::create(table, "NUTS", "DBEditNUTS", 80);
     DBEditNUTS->setShaded(true);
     DBLookupComboBox2 = new ui::DBLookupComboBox;
     DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
@@ -83,8 +73,8 @@ void TFormProvozovna::buildForm()
     DBLookupComboBox2->bind(table, QStringLiteral("NUTS"));
     DBLookupComboBox2->setDropDownRows(20);
     DBLookupComboBox2->setFixedWidth(320);
-    DBEditZUJ = edit(table, "ZUJ", "DBEditZUJ", 70, Filter::Digits);
-    DBEditUTJ = edit(table, "UTJ", "DBEditUTJ", 70, Filter::Digits);
+    DBEditZUJ = DBEdit::create(table, "ZUJ", "DBEditZUJ", 70, Filter::Digits);
+    DBEditUTJ = DBEdit::create(table, "UTJ", "DBEditUTJ", 70, Filter::Digits);
     SklPar4 = ui::makeCodeField(table, QStringLiteral("SklPar4"), DbfCisP4, QStringLiteral("SklPar4"));
     for (int i = 0; i < 5; ++i) {
         const QString field = QStringLiteral("Skladba%1").arg(i + 1);
@@ -94,10 +84,10 @@ void TFormProvozovna::buildForm()
     DBComboBoxZvlVelZdr = new ui::DBComboBox(table, QStringLiteral("ZvlVelZdr"),
                                              {QStringLiteral("ANO"), QStringLiteral("NE")});
     DBComboBoxZvlVelZdr->setObjectName(QStringLiteral("DBComboBoxZvlVelZdr"));
-    DBEditTelFax = edit(table, "TelFax", "DBEditTelFax", 260);
-    DBEditEMail = edit(table, "EMail", "DBEditEMail", 360);
-    DBEditDatum = edit(table, "Datum", "DBEditDatum", 100);
-    DBEditJmeno = edit(table, "Jmeno", "DBEditJmeno", 260);
+    DBEditTelFax = DBEdit::create(table, "TelFax", "DBEditTelFax", 260);
+    DBEditEMail = DBEdit::create(table, "EMail", "DBEditEMail", 360);
+    DBEditDatum = DBEdit::create(table, "Datum", "DBEditDatum", 100);
+    DBEditJmeno = DBEdit::create(table, "Jmeno", "DBEditJmeno", 260);
     OchranaDat = ui::makeCodeField(table, QStringLiteral("OchranaDat"), DbfCisD, QStringLiteral("OchranaDat"));
     for (ui::CodeField *f : {&SklPar4, &Skladba[0], &Skladba[1], &Skladba[2], &Skladba[3], &Skladba[4], &Stav,
                              &OchranaDat})

@@ -11,6 +11,7 @@
 #include "store/CodeLists.h"
 #include "store/Czech.h"
 #include "store/DbfTable.h"
+#include "store/Schemas.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -26,18 +27,6 @@ using ui::FormRows;
 using Filter = ui::DBEdit::KeyFilter;
 
 namespace {
-
-const QString kIdfMask = QStringLiteral("00000 000 0;0;_");
-
-DBEdit *edit(store::DbfTable *table, const QString &field, const QString &name, int width,
-             Filter filter = Filter::None)
-{
-    auto *e = new DBEdit(table, field);
-    e->setObjectName(name);
-    e->setFixedWidth(width);
-    e->setKeyFilter(filter);
-    return e;
-}
 
 QPushButton *pickerButton(const char *name)
 {
@@ -117,14 +106,14 @@ TFormZarizeni::TFormZarizeni(store::DbfTable *table, store::DbfTable *establishm
     Dbf1->onNewRecord = [this] { Dbf1NewRecord(); };
     Dbf1->onBeforePost = [this] { return Dbf1BeforePost(); };
     // The establishment identifier is shown in its groups, in the edit and in the list.
-    table->setEditMask(u"IdfProv", kIdfMask);
+    table->setEditMask(u"IdfProv", store::schemas::kIdfEditMask);
 }
 
 void TFormZarizeni::buildForm()
 {
     store::DbfTable *table = Dbf1;
     // The establishment: its identifier shaded over the establishments' list.
-    DBEdit2 = edit(table, QStringLiteral("IdfProv"), QStringLiteral("DBEdit2"), 110);
+    DBEdit2 = DBEdit::create(table, QStringLiteral("IdfProv"), QStringLiteral("DBEdit2"), 110);
     DBEdit2->setShaded(true);
     DBLookupComboBox1 = new ui::DBLookupComboBox;
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
@@ -144,49 +133,49 @@ void TFormZarizeni::buildForm()
     DBLookupComboBox43 = typ.lookup;
     DBLookupComboBox43->setObjectName(QStringLiteral("DBLookupComboBox43"));
 
-    DBEdit3 = edit(table, QStringLiteral("CisZar29"), QStringLiteral("DBEdit3"), 50, Filter::Digits);
-    DBEditCisZar30 = edit(table, QStringLiteral("CisZar30"), QStringLiteral("DBEditCisZar30"), 50, Filter::Digits);
-    DBEditCisZar31 = edit(table, QStringLiteral("CisZar31"), QStringLiteral("DBEditCisZar31"), 50, Filter::Digits);
-    DBEdit4 = edit(table, QStringLiteral("CisZar32"), QStringLiteral("DBEdit4"), 50, Filter::Digits);
+    DBEdit3 = DBEdit::create(table, QStringLiteral("CisZar29"), QStringLiteral("DBEdit3"), 50, Filter::Digits);
+    DBEditCisZar30 = DBEdit::create(table, QStringLiteral("CisZar30"), QStringLiteral("DBEditCisZar30"), 50, Filter::Digits);
+    DBEditCisZar31 = DBEdit::create(table, QStringLiteral("CisZar31"), QStringLiteral("DBEditCisZar31"), 50, Filter::Digits);
+    DBEdit4 = DBEdit::create(table, QStringLiteral("CisZar32"), QStringLiteral("DBEdit4"), 50, Filter::Digits);
     KatKatal = code(QStringLiteral("KatKatal"), DbfCisF2);
     KatCOR = code(QStringLiteral("KatCOR"), DbfCisH2);
     TechSpec = code(QStringLiteral("TechSpec"), DbfCisI2);
     BitBtn1 = pickerButton("BitBtn1");
     BitBtn2 = pickerButton("BitBtn2");
     BitBtn3 = pickerButton("BitBtn3");
-    DBEditTypOzn = edit(table, QStringLiteral("TypOzn"), QStringLiteral("DBEditTypOzn"), 260);
+    DBEditTypOzn = DBEdit::create(table, QStringLiteral("TypOzn"), QStringLiteral("DBEditTypOzn"), 260);
     DBComboBoxPSELCP = new ui::DBComboBox(table, QStringLiteral("PSELCP"), {QStringLiteral("0"), QStringLiteral("1")});
     DBComboBoxPSELCP->setObjectName(QStringLiteral("DBComboBoxPSELCP"));
-    DBEditDatKolSP = edit(table, QStringLiteral("DatKolSP"), QStringLiteral("DBEditDatKolSP"), 100);
-    DBEdit13 = edit(table, QStringLiteral("ProvOdR"), QStringLiteral("DBEdit13"), 60, Filter::Digits);
+    DBEditDatKolSP = DBEdit::create(table, QStringLiteral("DatKolSP"), QStringLiteral("DBEditDatKolSP"), 100);
+    DBEdit13 = DBEdit::create(table, QStringLiteral("ProvOdR"), QStringLiteral("DBEdit13"), 60, Filter::Digits);
     StavPrZar = code(QStringLiteral("StavPrZar"), DbfCisJ1);
-    DBEdit37 = edit(table, QStringLiteral("OdMes"), QStringLiteral("DBEdit37"), 40, Filter::Digits);
-    DBEdit38 = edit(table, QStringLiteral("DoMes"), QStringLiteral("DBEdit38"), 40, Filter::Digits);
+    DBEdit37 = DBEdit::create(table, QStringLiteral("OdMes"), QStringLiteral("DBEdit37"), 40, Filter::Digits);
+    DBEdit38 = DBEdit::create(table, QStringLiteral("DoMes"), QStringLiteral("DBEdit38"), 40, Filter::Digits);
     VyrRytDen = code(QStringLiteral("VyrRytDen"), DbfCisK1, 7);
     VyrRytTyd = code(QStringLiteral("VyrRytTyd"), DbfCisK2, 7);
     VyrRytRok = code(QStringLiteral("VyrRytRok"), DbfCisK3, 20);
     for (ui::CodeField *f : {&VyrRytDen, &VyrRytTyd, &VyrRytRok})
         f->lookup->setFixedWidth(180);
-    DBEdit18 = edit(table, QStringLiteral("ProvHod"), QStringLiteral("DBEdit18"), 60, Filter::Digits);
+    DBEdit18 = DBEdit::create(table, QStringLiteral("ProvHod"), QStringLiteral("DBEdit18"), 60, Filter::Digits);
     TypUniku = code(QStringLiteral("TypUniku"), DbfCisL);
     for (int i = 0; i < 3; ++i) {
-        DBEditFiltr[i] = edit(table, QStringLiteral("Filtr%1").arg(i + 1), QStringLiteral("DBEditFiltr%1").arg(i + 1), 50,
+        DBEditFiltr[i] = DBEdit::create(table, QStringLiteral("Filtr%1").arg(i + 1), QStringLiteral("DBEditFiltr%1").arg(i + 1), 50,
                               Filter::Digits);
-        DBEditVyd[i] = edit(table, QStringLiteral("Vyd%1").arg(i + 1), QStringLiteral("DBEditVyd%1").arg(i + 1), 50,
+        DBEditVyd[i] = DBEdit::create(table, QStringLiteral("Vyd%1").arg(i + 1), QStringLiteral("DBEditVyd%1").arg(i + 1), 50,
                             Filter::Digits);
     }
     for (int i = 0; i < 6; ++i)
-        DBEditMer[i] = edit(table, QStringLiteral("Mer%1").arg(i + 1), QStringLiteral("DBEditMer%1").arg(i + 1), 40,
+        DBEditMer[i] = DBEdit::create(table, QStringLiteral("Mer%1").arg(i + 1), QStringLiteral("DBEditMer%1").arg(i + 1), 40,
                             Filter::Digits);
     ZarVSer = code(QStringLiteral("ZarVSer"), DbfCisM);
-    DBEditUcinnost = edit(table, QStringLiteral("ucinnost"), QStringLiteral("DBEditUcinnost"), 50, Filter::Digits);
+    DBEditUcinnost = DBEdit::create(table, QStringLiteral("ucinnost"), QStringLiteral("DBEditUcinnost"), 50, Filter::Digits);
     KodMJ1 = code(QStringLiteral("KodMJ1"), DbfCisN3, 21);
     KodMJ1.code->setObjectName(QStringLiteral("DBEdit33"));
-    DBEdit34 = edit(table, QStringLiteral("KapZar1"), QStringLiteral("DBEdit34"), 80, Filter::Decimal);
+    DBEdit34 = DBEdit::create(table, QStringLiteral("KapZar1"), QStringLiteral("DBEdit34"), 80, Filter::Decimal);
     KodMJ2 = code(QStringLiteral("KodMJ2"), DbfCisN3, 21);
-    DBEditKapZar2 = edit(table, QStringLiteral("KapZar2"), QStringLiteral("DBEditKapZar2"), 80, Filter::Decimal);
-    DBEditVyuziti = edit(table, QStringLiteral("Vyuziti"), QStringLiteral("DBEditVyuziti"), 50, Filter::Digits);
-    DBEditVyrTep = edit(table, QStringLiteral("VyrTep"), QStringLiteral("DBEditVyrTep"), 90, Filter::Decimal);
+    DBEditKapZar2 = DBEdit::create(table, QStringLiteral("KapZar2"), QStringLiteral("DBEditKapZar2"), 80, Filter::Decimal);
+    DBEditVyuziti = DBEdit::create(table, QStringLiteral("Vyuziti"), QStringLiteral("DBEditVyuziti"), 50, Filter::Digits);
+    DBEditVyrTep = DBEdit::create(table, QStringLiteral("VyrTep"), QStringLiteral("DBEditVyrTep"), 90, Filter::Decimal);
 
     // The rows of the form, top to bottom.
     FormRows &r = rows();

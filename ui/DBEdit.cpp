@@ -38,6 +38,16 @@ DBEdit::DBEdit(store::DbfTable *table, const QString &field, QWidget *parent)
     bind(table, field);
 }
 
+DBEdit *DBEdit::create(store::DbfTable *table, const QString &field, const QString &name, int width,
+                       KeyFilter filter)
+{
+    auto *e = new DBEdit(table, field);
+    e->setObjectName(name);
+    e->setFixedWidth(width);
+    e->setKeyFilter(filter);
+    return e;
+}
+
 void DBEdit::bind(store::DbfTable *table, const QString &field)
 {
     for (const auto &c : std::as_const(m_connections))
@@ -76,10 +86,7 @@ int DBEdit::fieldIndex() const
 
 void DBEdit::applyMask()
 {
-    QString form = m_ownMask;
-    if (form.isEmpty() && m_table)
-        form = m_table->editMask(fieldIndex());
-    m_mask = EditMask(form);
+    m_mask = EditMask(m_table ? m_table->editMask(fieldIndex()) : QString());
     m_refreshing = true;
     setInputMask(m_mask.qtMask());
     if (m_mask.isNull() && m_table && fieldIndex() >= 0)
@@ -101,13 +108,6 @@ void DBEdit::setShaded(bool shaded)
     QPalette p = palette();
     p.setColor(QPalette::Base, shaded ? p.color(QPalette::Window) : QPalette().color(QPalette::Base));
     setPalette(p);
-}
-
-void DBEdit::setOwnEditMask(const QString &formMask)
-{
-    m_ownMask = formMask;
-    applyMask();
-    refresh();
 }
 
 QString DBEdit::storedText() const

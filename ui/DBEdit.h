@@ -15,9 +15,9 @@ namespace ui {
 // of the form's edits are the signals entered (OnEnter), exited (OnExit, after the text is
 // stored) and changed (OnChange, whenever the shown text changes, also when the record moves).
 //
-// An edit mask comes from the field (DbfTable::setEditMask) or from the edit itself; with a
-// mask the stored value is the typed characters without the mask's literals. An edit typed into
-// but left incomplete cannot be left; an empty one can.
+// An edit mask comes from the field (DbfTable::setEditMask); with a mask the stored value is
+// the typed characters without the mask's literals. An edit typed into but left incomplete
+// cannot be left; an empty one can.
 class DBEdit : public QLineEdit
 {
     Q_OBJECT
@@ -27,6 +27,9 @@ public:
 
     explicit DBEdit(QWidget *parent = nullptr);
     DBEdit(store::DbfTable *table, const QString &field, QWidget *parent = nullptr);
+    // An edit of a screen: bound, named, of a fixed width, with its key filter.
+    static DBEdit *create(store::DbfTable *table, const QString &field, const QString &name, int width,
+                          KeyFilter filter = KeyFilter::None);
 
     // Binds the edit to another table or field (a paged month or slot).
     void bind(store::DbfTable *table, const QString &field);
@@ -37,8 +40,6 @@ public:
     KeyFilter keyFilter() const { return m_filter; }
     // Read-only and grey.
     void setShaded(bool shaded);
-    // An edit mask of the edit's own, in the form's notation; empty follows the field.
-    void setOwnEditMask(const QString &formMask);
 
     // The value the shown text stands for (without mask literals).
     QString storedText() const;
@@ -70,7 +71,6 @@ private:
     QList<QMetaObject::Connection> m_connections;
     KeyFilter m_filter = KeyFilter::None;
     EditMask m_mask;
-    QString m_ownMask;
     bool m_userModified = false;
     bool m_refreshing = false;
     bool m_hasFocus = false;
