@@ -4,6 +4,7 @@
 #include "TFormParamPrevodu.h"
 #include "TFormVlozIC.h"
 
+#include "print/TFormTisk.h"
 #include "sheets/TFormProvozovatel.h"
 #include "sheets/TFormProvozovna.h"
 #include "sheets/TFormVyberNad.h"
@@ -143,7 +144,7 @@ void TFormMain::createWindows()
          },
          40},
         {[] {}, 46},
-        {[] {}, 50},
+        {[this] { FormTisk = new print::TFormTisk(m_db, FormProgres, this); }, 50},
         {[] {}, 56},
         {[this] { FormVlozIC = new TFormVlozIC(this); }, 62},
         {[] {}, 70},
@@ -276,14 +277,19 @@ void TFormMain::Label3Click()
                "DbfCisK2", "DbfCisK3", "DbfCisL", "DbfCisM", "DbfCisN1", "DbfCisN2", "DbfCisN3", "DbfCisSPL"});
 }
 
-// The screens of sheets C to G, the print menu, the sums, the structure and the transfers are
+void TFormMain::LabelTiskClick()
+{
+    if (FormTisk)
+        ui::Dialogs::exec(FormTisk);
+}
+
+// The screens of sheets C to G, the sums, the structure and the transfers are
 // not part of this build: their entries follow the menu's rules and open nothing.
 void TFormMain::Label4Click() {}
 void TFormMain::Label5Click() {}
 void TFormMain::Label6Click() {}
 void TFormMain::Label7Click() {}
 void TFormMain::Label8Click() {}
-void TFormMain::LabelTiskClick() {}
 void TFormMain::Label26Click() {}
 void TFormMain::Label9Click() {}
 

@@ -26,6 +26,10 @@ class TFormVyberNad;
 class TFormZarizeni;
 }
 
+namespace print {
+class TFormTisk;
+}
+
 namespace app {
 
 class MenuPanel;
@@ -90,6 +94,7 @@ public:
     sheets::TFormProvozovna *FormProvozovna = nullptr;
     sheets::TFormVyberNad *FormVyberNad = nullptr;
     sheets::TFormZarizeni *FormZarizeni = nullptr;
+    print::TFormTisk *FormTisk = nullptr;
 
     MenuPanel *PanelTab[9] = {}; // 1 ... 8
     MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB;

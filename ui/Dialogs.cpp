@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace ui {
@@ -85,6 +86,15 @@ public:
         QPrintDialog dialog(printer, parent);
         return dialog.exec() == QDialog::Accepted;
     }
+    void preview(QWidget *parent, QPrinter *printer, const std::function<void(QPrinter *)> &paint) override
+    {
+        QPrintPreviewDialog dialog(printer, parent);
+        dialog.setObjectName(QStringLiteral("PrintPreview"));
+        dialog.setWindowTitle(printer->docName());
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+        dialog.setWindowState(Qt::WindowMaximized);
+        dialog.exec();
+    }
     int exec(QDialog *dialog) override { return dialog->exec(); }
 };
 
@@ -131,6 +141,11 @@ QString Dialogs::chooseFolder(QWidget *parent, const QString &title, const QStri
 bool Dialogs::print(QWidget *parent, QPrinter *printer)
 {
     return backend()->print(parent, printer);
+}
+
+void Dialogs::preview(QWidget *parent, QPrinter *printer, const std::function<void(QPrinter *)> &paint)
+{
+    backend()->preview(parent, printer, paint);
 }
 
 int Dialogs::exec(QDialog *dialog)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QDialog;
 class QPrinter;
 class QWidget;
@@ -30,6 +32,9 @@ public:
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &root) = 0;
     // The system print dialog for this printer; false when cancelled.
     virtual bool print(QWidget *parent, QPrinter *printer) = 0;
+    // The preview of a print job titled by the printer's document name: paint draws the pages
+    // on the printer it is handed. Returns when the preview window is closed.
+    virtual void preview(QWidget *parent, QPrinter *printer, const std::function<void(QPrinter *)> &paint) = 0;
     // Shows one of our own windows modally and returns its result (QDialog::Accepted or Rejected).
     virtual int exec(QDialog *dialog) = 0;
 };
@@ -50,6 +55,7 @@ public:
                             const QString &filter);
     static QString chooseFolder(QWidget *parent, const QString &title, const QString &root);
     static bool print(QWidget *parent, QPrinter *printer);
+    static void preview(QWidget *parent, QPrinter *printer, const std::function<void(QPrinter *)> &paint);
     static int exec(QDialog *dialog);
 
     // nullptr returns to the real windows.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPrinter>
 #include <QTest>
 
 ScriptedDialogs::ScriptedDialogs()
@@ -43,10 +44,22 @@ QString ScriptedDialogs::chooseFolder(QWidget *, const QString &title, const QSt
     return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
 }
 
-bool ScriptedDialogs::print(QWidget *, QPrinter *)
+bool ScriptedDialogs::print(QWidget *, QPrinter *printer)
 {
     dialogTitles.append(QStringLiteral("print"));
-    return printAnswers.isEmpty() ? false : printAnswers.takeFirst();
+    const bool confirmed = printAnswers.isEmpty() ? false : printAnswers.takeFirst();
+    if (confirmed && !printToFile.isEmpty()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printToFile);
+    }
+    return confirmed;
+}
+
+void ScriptedDialogs::preview(QWidget *, QPrinter *printer, const std::function<void(QPrinter *)> &paint)
+{
+    previews.append(printer->docName());
+    if (!previewDrivers.isEmpty())
+        previewDrivers.takeFirst()(printer, paint);
 }
 
 int ScriptedDialogs::exec(QDialog *dialog)
@@ -86,4 +99,5 @@ void ScriptedDialogs::clear()
     dialogTitles.clear();
     dialogRoots.clear();
     executed.clear();
+    previews.clear();
 }

@@ -32,6 +32,7 @@ public:
     QString saveFile(QWidget *parent, const QString &title, const QString &directory, const QString &filter) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &root) override;
     bool print(QWidget *parent, QPrinter *printer) override;
+    void preview(QWidget *parent, QPrinter *printer, const std::function<void(QPrinter *)> &paint) override;
     int exec(QDialog *dialog) override;
 
     QStringList messageTexts() const;
@@ -42,6 +43,12 @@ public:
     QStringList fileAnswers;   // open and save dialogs; none: cancelled
     QStringList folderAnswers; // folder choosers; none: cancelled
     QList<bool> printAnswers;
+    // A confirmed print dialog sends the job to this PDF file, as a user choosing to print into
+    // a file would (there is no printer on the test machines); empty: the printer stays as it is.
+    QString printToFile;
+    // Drivers of the previews, consumed in order; each may draw the pages with paint. Without
+    // one a preview is closed at once.
+    QList<std::function<void(QPrinter *, const std::function<void(QPrinter *)> &)>> previewDrivers;
     // Drivers of our modal windows, consumed in order.
     QList<std::function<int(QDialog *)>> screens;
 
@@ -50,4 +57,5 @@ public:
     QStringList dialogTitles;  // file, folder and print dialogs shown, with their titles
     QStringList dialogRoots;   // the start directories and roots they were given
     QStringList executed;      // object names of the modal windows shown
+    QStringList previews;      // the document names of the previews shown
 };
