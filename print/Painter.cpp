@@ -36,6 +36,8 @@ QFont roleFont(FontRole role)
     font.setStretch(QFont::SemiCondensed);
     font.setBold(role == FontRole::Bold);
     font.setItalic(role == FontRole::Italic);
+    // No ligatures: the PDF's text then reads and searches as the letters typed ("fi", not "ﬁ").
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
