@@ -6,11 +6,10 @@
 // The database is made once by the generator of the sample database, outside the timed loops.
 // BM_PrepareTables and BM_WriteZip time the two parts of the export on their own.
 
-#include "tools/ExampleData.h"
+#include "LargeDatabase.h"
 
 #include "store/Database.h"
 #include "store/DbfTable.h"
-#include "store/Paths.h"
 #include "store/Progress.h"
 #include "transfer/Export.h"
 #include "transfer/Questions.h"
@@ -66,21 +65,7 @@ struct Fixture
 
     bool make()
     {
-        store::paths::setProgramDir(dir.path());
-        example::SampleSet sample;
-        QString error;
-        if (!example::readSample(QStringLiteral(VELT_SOURCE_DIR "/examples/sample"), &sample, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return false;
-        }
-        example::complete(sample);
-        const example::SampleSet big = example::enlarge(sample, kRecords);
-        if (!example::writeSet(big, dir.filePath(QStringLiteral("Data")), &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return false;
-        }
-        db.setCurrentIC(big.ic);
-        if (!db.OpenDatabase().isEmpty() || !db.allAvailable())
+        if (!makeLargeDatabase(dir.path(), kRecords, db))
             return false;
         for (int n = 1; n <= 8; ++n) {
             tables.append(db.table(n).filePath());

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -41,27 +42,86 @@ QFont roleFont(FontRole role)
     return font;
 }
 
-// Draws the text inside the rectangle, in a smaller size when it does not fit there.
-void drawText(QPainter &painter, const QRectF &rect, const Box &box, double pixelsPerMm)
+// Fits texts into their boxes, in a smaller size where a text does not fit at its role's size.
+// Pages repeat their headings, so each fit is worked out once per text and box size.
+class TextFitter
 {
-    const int flags = (box.align ? box.align : int(Qt::AlignCenter)) | Qt::TextWordWrap;
-    QFont font = roleFont(box.font);
-    // Points to pixels: 1 pt = 25.4 / 72 mm.
-    double pixels = pointSize(box.font) * 25.4 / 72.0 * pixelsPerMm;
-    for (int step = 0; step < 8; ++step) {
-        font.setPixelSize(std::max(1, qRound(pixels)));
-        const QRectF needed = QFontMetricsF(font).boundingRect(rect, flags, box.text);
-        if (needed.height() <= rect.height() + 0.5 && needed.width() <= rect.width() + 0.5)
-            break;
-        pixels *= 0.88;
+public:
+    explicit TextFitter(double pixelsPerMm) : m_pixelsPerMm(pixelsPerMm) {}
+
+    void draw(QPainter &painter, const QRectF &rect, const Box &box)
+    {
+        const Key key{box.text, int(box.font), box.align, qRound(rect.width()), qRound(rect.height())};
+        auto it = m_fits.find(key);
+        if (it == m_fits.end())
+            it = m_fits.insert(key, fit(rect, box));
+        painter.setFont(font(box.font, it->pixelSize));
+        painter.drawText(rect, it->flags, box.text);
     }
-    painter.setFont(font);
-    painter.drawText(rect, flags, box.text);
-}
+
+private:
+    struct Key
+    {
+        QString text;
+        int role, align, width, height;
+        bool operator==(const Key &o) const
+        {
+            return role == o.role && align == o.align && width == o.width && height == o.height && text == o.text;
+        }
+        friend size_t qHash(const Key &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.text, k.role, k.align, k.width, k.height);
+        }
+    };
+    struct Fit
+    {
+        int pixelSize;
+        int flags;
+    };
+
+    const QFont &font(FontRole role, int pixelSize)
+    {
+        const int key = pixelSize * 8 + int(role);
+        auto it = m_fonts.find(key);
+        if (it == m_fonts.end()) {
+            QFont f = roleFont(role);
+            f.setPixelSize(pixelSize);
+            it = m_fonts.insert(key, f);
+        }
+        return *it;
+    }
+
+    Fit fit(const QRectF &rect, const Box &box)
+    {
+        const int align = box.align ? box.align : int(Qt::AlignCenter);
+        // Points to pixels: 1 pt = 25.4 / 72 mm.
+        double pixels = pointSize(box.font) * 25.4 / 72.0 * m_pixelsPerMm;
+        int size = std::max(1, qRound(pixels));
+        for (int step = 0; step < 8; ++step) {
+            size = std::max(1, qRound(pixels));
+            const QFontMetricsF metrics(font(box.font, size));
+            // A single line that fits needs no wrapping.
+            if (!box.text.contains(u'\n') && metrics.horizontalAdvance(box.text) <= rect.width()
+                && metrics.height() <= rect.height() + 0.5)
+                return Fit{size, align};
+            const QRectF needed = metrics.boundingRect(rect, align | Qt::TextWordWrap, box.text);
+            if (needed.height() <= rect.height() + 0.5 && needed.width() <= rect.width() + 0.5)
+                break;
+            pixels *= 0.88;
+        }
+        return Fit{size, align | Qt::TextWordWrap};
+    }
+
+    double m_pixelsPerMm;
+    QHash<Key, Fit> m_fits;
+    QHash<int, QFont> m_fonts;
+};
 
 } // namespace
 
-void paintPage(const Page &page, QPainter &painter, double pixelsPerMm)
+namespace {
+
+void paintPage(const Page &page, QPainter &painter, double pixelsPerMm, TextFitter &fitter)
 {
     QPen pen(Qt::black);
     pen.setWidthF(std::max(1.0, 0.2 * pixelsPerMm));
@@ -74,8 +134,16 @@ void paintPage(const Page &page, QPainter &painter, double pixelsPerMm)
         if (box.frame)
             painter.drawRect(rect);
         if (!box.text.isEmpty())
-            drawText(painter, rect.adjusted(inset, 0, -inset, 0), box, pixelsPerMm);
+            fitter.draw(painter, rect.adjusted(inset, 0, -inset, 0), box);
     }
+}
+
+} // namespace
+
+void paintPage(const Page &page, QPainter &painter, double pixelsPerMm)
+{
+    TextFitter fitter(pixelsPerMm);
+    paintPage(page, painter, pixelsPerMm, fitter);
 }
 
 int pageCount(const QList<const Document *> &documents)
@@ -96,6 +164,7 @@ bool paintDocuments(const QList<const Document *> &documents, QPagedPaintDevice 
     painter.setRenderHint(QPainter::TextAntialiasing);
     // The paintable area may be smaller than the sheet where a printer keeps margins.
     const double pixelsPerMm = std::min(device.width() / kPageWidth, device.height() / kPageHeight);
+    TextFitter fitter(pixelsPerMm);
     int drawn = 0;
     for (const Document *document : documents) {
         for (const Page &page : document->pages) {
@@ -103,7 +172,7 @@ bool paintDocuments(const QList<const Document *> &documents, QPagedPaintDevice 
                 painter.end();
                 return false;
             }
-            paintPage(page, painter, pixelsPerMm);
+            paintPage(page, painter, pixelsPerMm, fitter);
             ++drawn;
             if (progress)
                 progress(drawn);

@@ -1,0 +1,136 @@
+// "Tisk všech listů" into one PDF for a database of 1,000 records in each table: the print
+// menu's entry as the user runs it with the choice "PDF", the save dialog answered at once.
+// BM_BuildDocuments and BM_WritePdf time its two parts: the nine documents built from the
+// tables, and the painting of them into the PDF file.
+
+#include "LargeDatabase.h"
+
+#include "print/Painter.h"
+#include "print/TFormTisk.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRecords = 1000;
+
+// Answers the save dialog with the benchmark's file; any message is recorded.
+class Answers final : public ui::DialogBackend
+{
+public:
+    QString file;
+    QString lastMessage;
+    ui::MsgIcon lastIcon = ui::MsgIcon::Information;
+
+    ui::MsgResult message(QWidget *, const QString &text, ui::MsgIcon icon, ui::MsgButtons) override
+    {
+        lastMessage = text;
+        lastIcon = icon;
+        return ui::MsgResult::Ok;
+    }
+    void beep() override {}
+    QString openFile(QWidget *, const QString &, const QString &) override { return {}; }
+    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return file; }
+    QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
+    bool print(QWidget *, QPrinter *) override { return false; }
+    void preview(QWidget *, QPrinter *, const std::function<void(QPrinter *)> &) override {}
+    int exec(QDialog *) override { return 0; }
+};
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    store::Database db;
+};
+
+Fixture *g_fixture = nullptr;
+
+void BM_TiskVsechListuToPdf(benchmark::State &state)
+{
+    Answers answers;
+    answers.file = g_fixture->dir.filePath(QStringLiteral("vsechny_listy.pdf"));
+    ui::Dialogs::setBackend(&answers);
+    print::TFormTisk menu(g_fixture->db, nullptr);
+    menu.setChoice(print::TFormTisk::Pdf);
+    int pages = 0;
+    for (auto _ : state) {
+        menu.Label7Click();
+        if (answers.lastIcon != ui::MsgIcon::Information) {
+            state.SkipWithError(qPrintable(answers.lastMessage));
+            break;
+        }
+        pages = 0;
+        for (const print::Document &d : menu.documents())
+            pages += int(d.pages.size());
+    }
+    ui::Dialogs::setBackend(nullptr);
+    state.counters["pages"] = pages;
+    state.counters["pdf_bytes"] = double(QFileInfo(answers.file).size());
+}
+BENCHMARK(BM_TiskVsechListuToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+
+QList<print::Document> buildAll(const store::Database &db)
+{
+    const std::unique_ptr<print::Report> reports[] = {
+        std::make_unique<print::TListA>(db),  std::make_unique<print::TListB1>(db),
+        std::make_unique<print::TListB2>(db), std::make_unique<print::TListC1>(db),
+        std::make_unique<print::TListC2>(db), std::make_unique<print::TListD>(db),
+        std::make_unique<print::TListE>(db),  std::make_unique<print::TListF>(db),
+        std::make_unique<print::TListG>(db),
+    };
+    QList<print::Document> documents;
+    for (const auto &r : reports)
+        documents.append(r->build());
+    return documents;
+}
+
+void BM_BuildDocuments(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildAll(g_fixture->db));
+}
+BENCHMARK(BM_BuildDocuments)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void BM_WritePdf(benchmark::State &state)
+{
+    const QList<print::Document> documents = buildAll(g_fixture->db);
+    QList<const print::Document *> all;
+    for (const print::Document &d : documents)
+        all.append(&d);
+    const QString path = g_fixture->dir.filePath(QStringLiteral("painted.pdf"));
+    for (auto _ : state) {
+        QString error;
+        if (!print::writePdf(all, path, QStringLiteral("VELT"), &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+    state.counters["pages"] = print::pageCount(all);
+}
+BENCHMARK(BM_WritePdf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Fixture fixture;
+    if (!makeLargeDatabase(fixture.dir.path(), kRecords, fixture.db))
+        return 1;
+    fixture.db.table(1).first();
+    g_fixture = &fixture;
+    std::fprintf(stderr, "database: %d records in each of 8 tables\n", kRecords);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
