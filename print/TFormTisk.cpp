@@ -222,31 +222,40 @@ void TFormTisk::run(const QList<const Report *> &reports, const QString &pdfShee
     if (!ui::Dialogs::print(this, &printer))
         return;
     buildAll();
+    if (how == Tisk && printer.outputFormat() == QPrinter::PdfFormat) {
+        // Printed into a file: one job, or each report would overwrite the one before it.
+        printDocuments(m_documents, printer);
+        return;
+    }
     for (const Document &document : std::as_const(m_documents)) {
         printer.setDocName(document.title);
         if (how == Nahled)
             ui::Dialogs::preview(this, &printer, [&document](QPrinter *target) { paintDocuments({&document}, *target); });
         else
-            printDocument(document, printer);
+            printDocuments({document}, printer);
     }
 }
 
-void TFormTisk::printDocument(const Document &document, QPrinter &printer)
+void TFormTisk::printDocuments(const QList<Document> &documents, QPrinter &printer)
 {
+    QList<const Document *> pages;
+    for (const Document &d : documents)
+        pages.append(&d);
+    const QString title = documents.first().title;
     if (m_progress) {
-        m_progress->setCaption(QStringLiteral("Tisk: %1").arg(document.title));
-        m_progress->setMaximum(int(document.pages.size()));
+        m_progress->setCaption(QStringLiteral("Tisk: %1").arg(title));
+        m_progress->setMaximum(pageCount(pages));
         m_progress->setPosition(0);
         m_progress->show();
     }
-    const bool printed = paintDocuments({&document}, printer, [this](int pages) {
+    const bool printed = paintDocuments(pages, printer, [this](int drawn) {
         if (m_progress)
-            m_progress->setPosition(pages);
+            m_progress->setPosition(drawn);
     });
     if (m_progress)
         m_progress->close();
     if (!printed)
-        ui::Dialogs::error(this, QStringLiteral("Sestavu \"%1\" se nepodařilo vytisknout.").arg(document.title));
+        ui::Dialogs::error(this, QStringLiteral("Sestavu \"%1\" se nepodařilo vytisknout.").arg(title));
 }
 
 } // namespace print

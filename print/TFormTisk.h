@@ -70,7 +70,8 @@ private:
     // Asks for the print dialog (or the PDF file), then runs prepare and the reports in turn.
     // pdfSheet names the PDF proposed: <IČ>_<pdfSheet>.pdf.
     void run(const QList<const Report *> &reports, const QString &pdfSheet, const std::function<void()> &prepare = {});
-    void printDocument(const Document &document, QPrinter &printer);
+    // Sends the documents to the printer as one job, with the progress window.
+    void printDocuments(const QList<Document> &documents, QPrinter &printer);
 
     store::Database &m_db;
     store::Progress *m_progress;

@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace ui {
 
@@ -92,6 +93,12 @@ public:
         dialog.setObjectName(QStringLiteral("PrintPreview"));
         dialog.setWindowTitle(printer->docName());
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+        // Large enough to read a landscape sheet where no window manager maximises it.
+        if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            dialog.resize(area.size() * 9 / 10);
+            dialog.move(area.center() - dialog.rect().center());
+        }
         dialog.setWindowState(Qt::WindowMaximized);
         dialog.exec();
     }

@@ -239,6 +239,14 @@ TEST_F(Tisk, PrintingSendsEachReportToThePrinterWithProgress)
     EXPECT_EQ(progress.maximum, form->documents().first().pages.size());
     EXPECT_EQ(progress.position(), progress.maximum);
     EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // All sheets printed into a file make one file of all of them, not the last sheet alone.
+    dialogs.clear();
+    dialogs.printAnswers = {true};
+    form->Label7Click();
+    const QString text = pdfText(dialogs.printToFile);
+    for (const QString &title : entries().last().sheetTitles)
+        EXPECT_TRUE(text.contains(title)) << title.toStdString();
 }
 
 // The menu entry of the main window, driven as the user would.
