@@ -2,6 +2,8 @@
 
 #include "store/Database.h"
 
+#include <algorithm>
+
 namespace print {
 
 namespace {
@@ -9,6 +11,8 @@ namespace {
 const QString kSheetTitle = QStringLiteral("LIST A - PROVOZOVNA");
 
 constexpr double kNumberWidth = 7.0;
+constexpr double kBodyTop = 16.0; // mm: below the page header
+constexpr double kBodyBottom = 196.0; // above the page footer
 constexpr int kLeftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int kLeftTop = Qt::AlignLeft | Qt::AlignTop;
 
@@ -94,9 +98,10 @@ Document TListA::build() const
                            false, {}});
         if (row < 0)
             return;
+        const qsizetype bodyStart = p.boxes.size();
         const auto v = [&](const char *field) { return m_table.valueAt(row, m_table.fieldIndex(QString::fromLatin1(field))); };
 
-        RowWriter left(p, 10, 134, 62, 16);
+        RowWriter left(p, 10, 134, 62, kBodyTop);
         left.row(QStringLiteral("1"), QStringLiteral("Identifikační číslo"), IC, QStringLiteral("operator.IC"));
         left.row(QStringLiteral("2"),
                  QStringLiteral("Provozovatel - obchodní jméno (název) organizace, případně zkrácený obchodní název"),
@@ -127,7 +132,7 @@ Document TListA::build() const
         left.row(QStringLiteral("15"), QStringLiteral("Kód ZÚJ (obce)"), v("ZUJ"), QStringLiteral("ZUJ"));
         left.row(QStringLiteral("16"), QStringLiteral("Kód ÚTJ (katastru)"), v("UTJ"), QStringLiteral("UTJ"));
 
-        RowWriter right(p, 153, 134, 86, 16);
+        RowWriter right(p, 153, 134, 86, kBodyTop);
         right.legendRow(QStringLiteral("17"),
                         QStringLiteral("Skladba provozovny dle §4, odst.  (4) písm. b) zákona :"),
                         QStringLiteral("1 ... pouze spalovací zdroj (-e)\n2 ... pouze jiný (-é) než spalov. zdroj "
@@ -177,6 +182,16 @@ Document TListA::build() const
             p.boxes.append(Box{QRectF(right.valueX() + i * w27, right.y(), w27, 6), sheets[i], FontRole::Bold, 0, true, {}});
             p.boxes.append(Box{QRectF(right.valueX() + i * w27, right.y() + 6, w27, 8), QString(), FontRole::Bold, 0, true,
                                QStringLiteral("Listu") + sheets[i]});
+        }
+        // The rows are laid out in their proportions; stretch them down to the footer, so
+        // that the establishment fills its page.
+        double bottom = kBodyTop;
+        for (qsizetype i = bodyStart; i < p.boxes.size(); ++i)
+            bottom = std::max(bottom, p.boxes[i].rect.bottom());
+        const double stretch = (kBodyBottom - kBodyTop) / (bottom - kBodyTop);
+        for (qsizetype i = bodyStart; i < p.boxes.size(); ++i) {
+            QRectF &r = p.boxes[i].rect;
+            r = QRectF(r.x(), kBodyTop + (r.y() - kBodyTop) * stretch, r.width(), r.height() * stretch);
         }
     };
 
