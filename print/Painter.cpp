@@ -182,7 +182,7 @@ bool paintDocuments(const QList<const Document *> &documents, QPagedPaintDevice 
 }
 
 bool writePdf(const QList<const Document *> &documents, const QString &path, const QString &title,
-              QString *error)
+              QString *error, const std::function<void(int)> &progress)
 {
     const auto fail = [&](const QString &cause) {
         if (error)
@@ -198,7 +198,7 @@ bool writePdf(const QList<const Document *> &documents, const QString &path, con
         writer.setCreator(QStringLiteral("VELT"));
         writer.setResolution(600);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
-        if (!paintDocuments(documents, writer))
+        if (!paintDocuments(documents, writer, progress))
             return fail(QStringLiteral("sestavu nelze vykreslit"));
     }
     if (!file.commit())

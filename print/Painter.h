@@ -24,8 +24,9 @@ bool paintDocuments(const QList<const Document *> &documents, QPagedPaintDevice 
 int pageCount(const QList<const Document *> &documents);
 
 // Writes the documents into one PDF file, A4 landscape, replacing the file only when the whole
-// PDF is written. The title is the PDF's own title. False with a Czech message on failure.
+// PDF is written. The title is the PDF's own title; progress as for paintDocuments. False with a
+// Czech message on failure.
 bool writePdf(const QList<const Document *> &documents, const QString &path, const QString &title,
-              QString *error);
+              QString *error, const std::function<void(int)> &progress = {});
 
 } // namespace print

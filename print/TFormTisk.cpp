@@ -203,10 +203,19 @@ void TFormTisk::run(const QList<const Report *> &reports, const QString &pdfShee
         QList<const Document *> documents;
         for (const Document &d : m_documents)
             documents.append(&d);
+        if (pageCount(documents) == 0) {
+            // Sheets B1 and B2 print nothing without devices of their type.
+            ui::Dialogs::information(this, QStringLiteral("Na listu nejsou žádné záznamy k tisku."));
+            return;
+        }
         const QString title = reports.size() == 1 ? m_documents.first().title
                                                   : QStringLiteral("Souhrnná provozní evidence zdrojů");
         QString error;
-        if (!writePdf(documents, path, title, &error))
+        const bool written = withProgress(QStringLiteral("Ukládám listy do PDF ..."), pageCount(documents),
+                                          [&](const std::function<void(int)> &progress) {
+                                              return writePdf(documents, path, title, &error, progress);
+                                          });
+        if (!written)
             ui::Dialogs::error(this, error);
         else
             ui::Dialogs::information(this, QStringLiteral("Listy byly uloženy do souboru \"%1\".")
@@ -222,12 +231,14 @@ void TFormTisk::run(const QList<const Report *> &reports, const QString &pdfShee
     if (!ui::Dialogs::print(this, &printer))
         return;
     buildAll();
-    if (how == Tisk && printer.outputFormat() == QPrinter::PdfFormat) {
+    if (how == Tisk && printer.outputFormat() == QPrinter::PdfFormat && m_documents.size() > 1) {
         // Printed into a file: one job, or each report would overwrite the one before it.
         printDocuments(m_documents, printer);
         return;
     }
     for (const Document &document : std::as_const(m_documents)) {
+        if (document.pages.isEmpty())
+            continue; // a sheet without records to print
         printer.setDocName(document.title);
         if (how == Nahled)
             ui::Dialogs::preview(this, &printer, [&document](QPrinter *target) { paintDocuments({&document}, *target); });
@@ -241,21 +252,29 @@ void TFormTisk::printDocuments(const QList<Document> &documents, QPrinter &print
     QList<const Document *> pages;
     for (const Document &d : documents)
         pages.append(&d);
+    if (pageCount(pages) == 0)
+        return;
     const QString title = documents.first().title;
-    if (m_progress) {
-        m_progress->setCaption(QStringLiteral("Tisk: %1").arg(title));
-        m_progress->setMaximum(pageCount(pages));
-        m_progress->setPosition(0);
-        m_progress->show();
-    }
-    const bool printed = paintDocuments(pages, printer, [this](int drawn) {
-        if (m_progress)
-            m_progress->setPosition(drawn);
-    });
-    if (m_progress)
-        m_progress->close();
+    const bool printed = withProgress(QStringLiteral("Tisk: %1").arg(title), pageCount(pages),
+                                      [&](const std::function<void(int)> &progress) {
+                                          return paintDocuments(pages, printer, progress);
+                                      });
     if (!printed)
         ui::Dialogs::error(this, QStringLiteral("Sestavu \"%1\" se nepodařilo vytisknout.").arg(title));
+}
+
+bool TFormTisk::withProgress(const QString &caption, int pages,
+                             const std::function<bool(const std::function<void(int)> &)> &draw)
+{
+    if (!m_progress)
+        return draw({});
+    m_progress->setCaption(caption);
+    m_progress->setMaximum(pages);
+    m_progress->setPosition(0);
+    m_progress->show();
+    const bool done = draw([this](int drawn) { m_progress->setPosition(drawn); });
+    m_progress->close();
+    return done;
 }
 
 } // namespace print

@@ -202,6 +202,9 @@ TEST_F(Tisk, EveryEntryWritesItsReportsIntoOnePdf)
         for (const print::Document &d : form->documents())
             pages += int(d.pages.size());
         EXPECT_EQ(pdfPages(pdf), pages);
+        EXPECT_EQ(progress.maximum, pages); // the progress window counts the pages written
+        EXPECT_EQ(progress.position(), pages);
+        EXPECT_FALSE(progress.shown);
     }
 }
 
@@ -247,6 +250,36 @@ TEST_F(Tisk, PrintingSendsEachReportToThePrinterWithProgress)
     const QString text = pdfText(dialogs.printToFile);
     for (const QString &title : entries().last().sheetTitles)
         EXPECT_TRUE(text.contains(title)) << title.toStdString();
+}
+
+TEST_F(Tisk, ASheetWithNothingToPrintShowsAndWritesNothing)
+{
+    db.table(3).close();
+    ASSERT_TRUE(db.table(3).create());
+    ASSERT_TRUE(db.table(3).open());
+    dialogs.printAnswers = {true, true};
+    dialogs.printToFile = out.filePath(QStringLiteral("b1.pdf"));
+    form->LabelB1Click();
+    EXPECT_TRUE(dialogs.previews.isEmpty());
+    form->setChoice(TFormTisk::Tisk);
+    form->LabelB2Click();
+    EXPECT_FALSE(QFile::exists(dialogs.printToFile));
+
+    form->setChoice(TFormTisk::Pdf);
+    dialogs.fileAnswers = {out.filePath(QStringLiteral("b1"))};
+    form->LabelB1Click();
+    EXPECT_EQ(dialogs.messageTexts(), QStringList({"Na listu nejsou žádné záznamy k tisku."}));
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("b1.pdf"))));
+    EXPECT_EQ(progress.showCalls, 0);
+
+    // With all sheets the empty ones are left out and the others printed.
+    dialogs.clear();
+    dialogs.fileAnswers = {out.filePath(QStringLiteral("all"))};
+    form->Label7Click();
+    const QString text = pdfText(out.filePath(QStringLiteral("all.pdf")));
+    EXPECT_TRUE(text.contains(kA));
+    EXPECT_FALSE(text.contains(kB1));
+    EXPECT_TRUE(text.contains(kG));
 }
 
 // The menu entry of the main window, driven as the user would.
