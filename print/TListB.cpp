@@ -38,7 +38,7 @@ void declareDevices(SheetLayout &l, bool combustion)
     l.column(QStringLiteral("33"), QStringLiteral("Kategorizace dle katalogu zdrojů"), 12,
              b1 ? QStringLiteral("čís. E") : QStringLiteral("čís. L"))
         .value(QStringLiteral("KatKatal"));
-    l.column(QStringLiteral("34"), QStringLiteral("Kategorizace dle CORINAIR"), 10,
+    l.column(QStringLiteral("34"), QStringLiteral("Kategorizace dle CORINAIR"), 12,
              b1 ? QStringLiteral("čís. F") : QStringLiteral("čís. M"))
         .value(QStringLiteral("KatCOR"));
     l.column(QStringLiteral("35"),
@@ -46,7 +46,7 @@ void declareDevices(SheetLayout &l, bool combustion)
                 : QStringLiteral("Technická specifikace vybraných zařízení"),
              11, b1 ? QStringLiteral("čís. G") : QStringLiteral("čís. N"))
         .value(QStringLiteral("TechSpec"));
-    l.column(QStringLiteral("36"), QStringLiteral("Typové označení a výrobce zařízení"), 24)
+    l.column(QStringLiteral("36"), QStringLiteral("Typové označení a výrobce zařízení"), 21)
         .value(QStringLiteral("TypOzn"), 1, 3);
     if (b1)
         l.column(QStringLiteral("37a"), QStringLiteral("PSE LCP\n1=ANO 0=NE"), 7).value(QStringLiteral("PSELCP"));
@@ -69,7 +69,7 @@ void declareDevices(SheetLayout &l, bool combustion)
     l.column(QStringLiteral("42"), QStringLiteral("Typ úniku"), 6, QStringLiteral("čís. J")).value(QStringLiteral("TypUniku"));
     l.column(QStringLiteral("43"), QStringLiteral("Připojená odlučovací zařízení číslo"), 9)
         .value(QStringLiteral("Filtr1"), 1).value(QStringLiteral("Filtr2"), 2).value(QStringLiteral("Filtr3"), 3);
-    l.split(QStringLiteral("44"), QStringLiteral("Evidenční čísla jednorázových měření"), QString(), {5, 5})
+    l.split(QStringLiteral("44"), QStringLiteral("Evidenční čísla jednorázových měření"), QString(), {6, 6})
         .at(0).value(QStringLiteral("Mer1"), 1).value(QStringLiteral("Mer2"), 2).value(QStringLiteral("Mer3"), 3)
         .at(1).value(QStringLiteral("Mer4"), 1).value(QStringLiteral("Mer5"), 2).value(QStringLiteral("Mer6"), 3);
     l.column(QStringLiteral("45"), QStringLiteral("Zaústění do  výduchu (komínu) číslo"), 9)
@@ -87,7 +87,7 @@ void declareDevices(SheetLayout &l, bool combustion)
     if (b1)
         l.column(QStringLiteral("49"), QStringLiteral("Účin. kotle %"), 7).value(QStringLiteral("Ucinnost"));
     l.column(QStringLiteral("50"),
-             b1 ? QStringLiteral("Prům. využití kapac. %") : QStringLiteral("Průměrné využití kapacity zařízení v %"), 8)
+             b1 ? QStringLiteral("Prům. využití kapac. %") : QStringLiteral("Průměrné využití kapacity zařízení v %"), b1 ? 8 : 11)
         .value(QStringLiteral("Vyuziti"));
     if (b1)
         l.column(QStringLiteral("51"), QStringLiteral("Výroba tepla v GJ/rok (měřená nebo stanovená)"), 11)
