@@ -220,6 +220,40 @@ TEST_F(Provozovna, SortingOrdersTheIdentifiersAndDropsDeletedRecords)
     EXPECT_EQ(table().physicalRecordCount(), 3);
 }
 
+// A record whose save the identifier check refuses ends the sort at once: each message comes
+// once, the record stays in editing and the file is not rewritten.
+TEST_F(Provozovna, ASortEndsAtOnceWhenTheRecordCannotBeSaved)
+{
+    const struct
+    {
+        const char *name;
+        const char *digits;
+    } cases[] = {{"an incomplete identifier", "12345"}, {"nothing typed after Insert", ""}};
+    onScreen([&](sheets::TFormProvozovna *s) {
+        insertWithIdentifier(s, QStringLiteral("100000001"));
+        click(s, ui::DBNavigator::Post);
+        for (const auto &c : cases) {
+            dialogs.messages.clear();
+            insertWithIdentifier(s, QString::fromLatin1(c.digits));
+            QTest::mouseClick(s->sortButton(), Qt::LeftButton);
+            // The save's check speaks last, once; leaving the edit may have spoken before it.
+            const QStringList texts = dialogs.messageTexts();
+            EXPECT_EQ(texts.mid(texts.size() - 2),
+                      QStringList({QStringLiteral("ČKÚ_IČP_R nemá 9 znaků."),
+                                   QStringLiteral("Poslední znak ČKÚ_IČP_R musí být \"1\".")}))
+                << c.name;
+            EXPECT_LE(texts.size(), 4) << c.name << ": " << texts.join(u'|').toStdString();
+            for (const QString &t : texts)
+                EXPECT_FALSE(t.contains(QStringLiteral("celočíselná"))) << c.name << ": " << t.toStdString();
+            EXPECT_EQ(s->Dbf1->state(), store::DbfTable::State::Insert) << c.name;
+            EXPECT_FALSE(main->FormProgres->isVisible()) << c.name;
+            click(s, ui::DBNavigator::Cancel);
+        }
+    });
+    EXPECT_EQ(identifiers(), QStringList({QStringLiteral("100000001")}));
+    EXPECT_EQ(table().physicalRecordCount(), 1);
+}
+
 TEST_F(Provozovna, TabFollowsTheRowsAndLabelsNameTheirFields)
 {
     onScreen([](sheets::TFormProvozovna *s) {

@@ -233,6 +233,23 @@ TEST_F(Zarizeni, TheSaveChecksInTheirOrder)
     EXPECT_EQ(devices().recordCount(), 1);
 }
 
+TEST_F(Zarizeni, ASortEndsAtOnceWhenTheNewDeviceCannotBeSaved)
+{
+    onScreen([this](TFormZarizeni *s) {
+        click(s, ui::DBNavigator::Insert);
+        type(s->DBEdit3, QStringLiteral("5"));
+        forget();
+        QTest::mouseClick(s->sortButton(), Qt::LeftButton);
+        EXPECT_EQ(texts().mid(texts().size() - 2),
+                  QStringList({QStringLiteral("ČKÚ_IČP_R nemá 9 znaků."),
+                               QStringLiteral("Poslední znak ČKÚ_IČP_R musí být \"1\".")}));
+        EXPECT_LE(texts().size(), 6) << texts().join(u'|').toStdString();
+        EXPECT_EQ(s->Dbf1->state(), store::DbfTable::State::Insert);
+        EXPECT_EQ(s->Dbf1->value(u"CisZar29"), QStringLiteral("005"));
+    });
+    EXPECT_EQ(devices().physicalRecordCount(), 0);
+}
+
 TEST_F(Zarizeni, MonthsAreCheckedWhileTypedAndInTheirOrder)
 {
     onScreen([this](TFormZarizeni *s) {
