@@ -5,6 +5,7 @@
 #include "store/DbfTable.h"
 
 #include <QFocusEvent>
+#include <QWheelEvent>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -15,6 +16,7 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent)
     , m_model(new TableModel(nullptr, {}, this))
 {
     setEditable(false);
+    setFocusPolicy(Qt::StrongFocus); // the wheel scrolls the form, it neither focuses nor chooses
     setMaxVisibleItems(20);
     setModel(m_model);
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::choose);
@@ -80,6 +82,11 @@ void DBLookupComboBox::refresh()
     // An empty field shows an empty box: the empty code of a list is a group heading, no entry.
     const int row = value.isEmpty() ? -1 : m_model->findRow(keyColumn(), value);
     setCurrentIndex(active ? row : -1);
+    // A code list stands on the code shown, as handlers read the entry's other columns from it.
+    // A sheet table serving as the list is not moved under its own screen.
+    store::DbfTable *list = m_model->table();
+    if (active && row >= 0 && list && list->isReadOnly() && list->isOpen() && list->row() != row)
+        list->goToRow(row);
     m_refreshing = false;
 }
 
@@ -98,11 +105,13 @@ void DBLookupComboBox::choose(int row)
     if (list)
         list->goToRow(row);
     m_table->setValue(m_field, key);
+    m_chosen = true;
     refresh();
 }
 
 void DBLookupComboBox::showPopup()
 {
+    m_chosen = false;
     emit dropDown();
     if (!m_view) {
         // The list view of the columns side by side is made when first needed: a screen has
@@ -133,7 +142,13 @@ void DBLookupComboBox::hidePopup()
 {
     QComboBox::hidePopup();
     // The chosen row is stored after the popup hides; the close-up comes after that.
-    QMetaObject::invokeMethod(this, &DBLookupComboBox::closedUp, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit closedUp(std::exchange(m_chosen, false)); }, Qt::QueuedConnection);
+}
+
+void DBLookupComboBox::wheelEvent(QWheelEvent *event)
+{
+    event->ignore(); // to the scrolling form; the open list scrolls in its own view
 }
 
 void DBLookupComboBox::focusInEvent(QFocusEvent *event)

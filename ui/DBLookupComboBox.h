@@ -42,13 +42,14 @@ public:
 
 signals:
     void dropDown();   // before the list drops down
-    void closedUp();   // after it closed, the chosen row stored
+    void closedUp(bool chosen); // after it closed; chosen: a row was chosen and stored
     void exited();
     void entered();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void refresh();
@@ -64,6 +65,7 @@ private:
     int m_listColumns = 0;
     bool m_refreshing = false;
     bool m_hasFocus = false;
+    bool m_chosen = false;
 };
 
 } // namespace ui

@@ -161,6 +161,37 @@ TEST_F(Provozovna, ChoosingARegionFillsItsCodes)
     });
 }
 
+// Closing the list unchosen leaves the region's codes as they are, wherever the list stood;
+// the list follows the region shown.
+TEST_F(Provozovna, ARegionListClosedWithoutAChoiceChangesNothing)
+{
+    onScreen([](sheets::TFormProvozovna *s) {
+        ui::DBLookupComboBox *nuts = s->DBLookupComboBox2;
+        auto *model = static_cast<ui::TableModel *>(nuts->model());
+        insertWithIdentifier(s, QStringLiteral("123456781"));
+        nuts->showPopup();
+        nuts->view()->setCurrentIndex(model->index(model->findRow(4, QStringLiteral("CZ0201")), 0));
+        QTest::keyClick(nuts->view(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(s->Dbf1->value(u"CKO"), QStringLiteral("3201"));
+        click(s, ui::DBNavigator::Post);
+
+        QTest::keyClicks(s->DBEditNazev, QStringLiteral("Sklad")); // in editing again
+        ASSERT_TRUE(s->Dbf1->isEditing());
+        s->DbfCisA->goToRow(0);
+        nuts->showPopup();
+        nuts->hidePopup();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s->Dbf1->value(u"NUTS"), QStringLiteral("CZ0201"));
+        EXPECT_EQ(s->Dbf1->value(u"CKO"), QStringLiteral("3201"));
+        click(s, ui::DBNavigator::Post);
+        s->DbfCisA->goToRow(0);
+        s->Dbf1->first();
+        EXPECT_EQ(s->DbfCisA->value(u"NUTS"), QStringLiteral("CZ0201"));
+    });
+    EXPECT_EQ(table().value(u"CKO"), QStringLiteral("3201"));
+}
+
 TEST_F(Provozovna, ACodeMissingFromItsListShowsAnEmptyBox)
 {
     writeTable(dir.file(QStringLiteral("Data/0000000123-2.dbf")), store::schemas::sheetFields(2), {});

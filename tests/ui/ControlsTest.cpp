@@ -1,6 +1,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDir.h"
 
+#include "ui/DBComboBox.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupComboBox.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +267,47 @@ TEST_F(Controls, ALookupStoresTheKeyAndShowsTheText)
     // An empty field shows an empty box, not the heading whose code is empty.
     table.setValue(u"Kod", QString());
     EXPECT_EQ(lookup.currentIndex(), -1);
+}
+
+// The wheel over a closed drop-down scrolls the form: it neither focuses the box nor changes
+// the stored value.
+TEST_F(Controls, TheWheelOverAClosedDropDownChangesNothing)
+{
+    writeTable(dir.file(QStringLiteral("Cis-K.DBF")),
+               {{QStringLiteral("KOD"), 'C', 3, 0}, {QStringLiteral("TEXT"), 'C', 20, 0}},
+               {{QStringLiteral("001"), QStringLiteral("jedna")}, {QStringLiteral("002"), QStringLiteral("dva")},
+                {QStringLiteral("003"), QStringLiteral("tři")}});
+    store::DbfTable list;
+    list.setFileName(dir.file(QStringLiteral("Cis-K.DBF")));
+    list.setReadOnly(true);
+    ASSERT_TRUE(list.open());
+    auto *lookup = new ui::DBLookupComboBox(&window);
+    lookup->setListSource(&list, QStringLiteral("KOD"), {QStringLiteral("KOD"), QStringLiteral("TEXT")},
+                          QStringLiteral("TEXT"));
+    lookup->bind(&table, QStringLiteral("Kod"));
+    auto *fixed = new ui::DBComboBox(&table, QStringLiteral("Kod"),
+                                     {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}, &window);
+    window.layout()->addWidget(lookup);
+    window.layout()->addWidget(fixed);
+    QCoreApplication::processEvents();
+    for (QComboBox *box : {static_cast<QComboBox *>(lookup), static_cast<QComboBox *>(fixed)}) {
+        for (bool focused : {false, true}) {
+            if (focused)
+                box->setFocus(Qt::TabFocusReason);
+            else
+                amount->setFocus(Qt::TabFocusReason);
+            for (int delta : {-120, 120, -120}) {
+                const QPointF at(box->rect().center());
+                QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(box, &wheel);
+            }
+            EXPECT_EQ(table.value(u"Kod"), QStringLiteral("001")) << box->metaObject()->className();
+            EXPECT_EQ(table.state(), store::DbfTable::State::Browse) << box->metaObject()->className();
+            EXPECT_EQ(box->currentIndex(), 0) << box->metaObject()->className();
+            EXPECT_EQ(QApplication::focusWidget() == box, focused) << box->metaObject()->className();
+        }
+    }
 }
 
 TEST(FormRows, CaptionsLoseTheirDots)
