@@ -25,10 +25,7 @@ bool isOwnFocusChange(Qt::FocusReason reason)
 DBEdit::DBEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        if (!m_refreshing)
-            m_userModified = true;
-    });
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::textWasEdited);
     connect(this, &QLineEdit::textChanged, this, [this] { emit changed(); });
 }
 
@@ -77,6 +74,54 @@ void DBEdit::connectTable()
         refresh();
     });
     m_connections << connect(m_table, &store::DbfTable::updateRecord, this, [this] { updateRecord(); });
+}
+
+QString DBEdit::filtered(const QString &text) const
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar taken = m_filter == KeyFilter::Digits ? store::DigitKeyFilter(c) : store::DecimalKeyFilter(out, c);
+        if (!taken.isNull() && taken != QChar(0x08))
+            out += taken;
+    }
+    return out;
+}
+
+void DBEdit::textWasEdited()
+{
+    if (m_refreshing)
+        return;
+    QString text = this->text();
+    int cursor = cursorPosition();
+    // A mask holds its places to their characters itself.
+    if (m_filter != KeyFilter::None && m_mask.isNull()) {
+        const QString kept = filtered(text);
+        if (kept != text) {
+            cursor = int(filtered(text.left(cursor)).size());
+            text = kept;
+            m_refreshing = true;
+            setText(text);
+            setCursorPosition(cursor);
+            m_refreshing = false;
+        }
+    }
+    m_userModified = true;
+    if (!m_table || m_table->isEditing())
+        return;
+    // Text that came without a key (a paste, an input method) begins the edit now; a new record
+    // begun on an empty table shows its defaults, and the text is put back over them.
+    if (!beginEdit()) {
+        refresh();
+        return;
+    }
+    if (this->text() != text) {
+        m_refreshing = true;
+        setText(text);
+        setCursorPosition(cursor);
+        m_refreshing = false;
+        m_userModified = true;
+    }
 }
 
 int DBEdit::fieldIndex() const

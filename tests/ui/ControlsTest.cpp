@@ -13,6 +13,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -132,6 +133,35 @@ TEST_F(Controls, KeyFiltersTakeOnlyTheirCharacters)
     EXPECT_EQ(amount->text(), QStringLiteral("1.53"));
     QTest::keyClick(amount, Qt::Key_Backspace);
     EXPECT_EQ(amount->text(), QStringLiteral("1.5"));
+}
+
+// An input method's commit reaches the edit without key presses: the filter holds for it too,
+// and it puts the record into editing like typing does.
+TEST_F(Controls, TextWithoutKeysPassesTheFilterAndBeginsTheEdit)
+{
+    idf->setKeyFilter(DBEdit::KeyFilter::Digits);
+    amount->setKeyFilter(DBEdit::KeyFilter::Decimal);
+    const struct
+    {
+        DBEdit *edit;
+        const char *field;
+        QString committed;
+        QString stored;
+    } cases[] = {{idf, "IDF", QStringLiteral("a1-b2ř3"), QStringLiteral("123")},
+                 {amount, "Mnozstvi", QStringLiteral("1,5,x.3"), QStringLiteral("1.53")},
+                 {code, "Kod", QStringLiteral("x9"), QStringLiteral("x9")}};
+    for (const auto &c : cases) {
+        leaveTo(c.edit);
+        c.edit->clear();
+        ASSERT_EQ(table.state(), store::DbfTable::State::Browse) << c.field;
+        QInputMethodEvent commit;
+        commit.setCommitString(c.committed);
+        QApplication::sendEvent(c.edit, &commit);
+        EXPECT_EQ(c.edit->text(), c.stored) << c.field;
+        EXPECT_EQ(table.state(), store::DbfTable::State::Edit) << c.field;
+        EXPECT_TRUE(table.post()) << c.field;
+        EXPECT_EQ(table.value(QString::fromLatin1(c.field)), c.stored) << c.field;
+    }
 }
 
 TEST_F(Controls, AMaskedEditStoresTheDigitsAlone)
