@@ -425,6 +425,9 @@ void TFormZarizeni::DBEdit43Exit()
     // Moving between the type and the numbers reports no number before the type is settled.
     if (focusIn({DBEdit3, DBEdit4, DBEdit43, DBLookupComboBox43}))
         return;
+    // A number stored short (by a load) is checked as the zero-filled one the save stores.
+    ui::PadThreeDigits(DBEdit3);
+    ui::PadThreeDigits(DBEdit4);
     if (CheckDeviceNumber(DBEdit3))
         CheckDeviceNumber(DBEdit4);
 }

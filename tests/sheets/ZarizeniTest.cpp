@@ -200,6 +200,32 @@ TEST_F(Zarizeni, MovingBetweenTheTypeAndTheNumbersReportsNothing)
     });
 }
 
+// A number stored short (by a load) is zero-filled before leaving the type checks it.
+TEST_F(Zarizeni, LeavingTheTypeChecksTheZeroFilledNumbers)
+{
+    QStringList v(44);
+    v[0] = QStringLiteral("0000000123");
+    v[1] = QStringLiteral("123456781");
+    v[2] = QStringLiteral("5");  // CisZar29
+    v[4] = QStringLiteral("7");  // CisZar32
+    v[7] = QStringLiteral("2");  // TypZar
+    main->CloseTables();
+    writeTable(dir.file(QStringLiteral("Data/0000000123-3.dbf")), store::schemas::sheetFields(3), {v});
+    main->OpenDatabase();
+    onScreen([this](TFormZarizeni *s) {
+        choose(s->DBLookupComboBox43, QStringLiteral("1"));
+        focusTo(s->DBEditCisZar31);
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(s->Dbf1->value(u"CisZar29"), QStringLiteral("005"));
+        EXPECT_EQ(s->Dbf1->value(u"CisZar32"), QStringLiteral("007"));
+        click(s, ui::DBNavigator::Post);
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    });
+    devices().first();
+    EXPECT_EQ(devices().value(u"TypZar"), QStringLiteral("1"));
+    EXPECT_EQ(devices().value(u"CisZar29"), QStringLiteral("005"));
+}
+
 TEST_F(Zarizeni, TheSaveChecksInTheirOrder)
 {
     onScreen([this](TFormZarizeni *s) {
