@@ -5,7 +5,11 @@
 #include "store/DbfTable.h"
 #include "store/Proc.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMouseEvent>
 #include <QKeyEvent>
 
 #include <utility>
@@ -247,6 +251,31 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
                            QString(taken));
         QLineEdit::keyPressEvent(&replaced);
     }
+}
+
+// An input method's commit and the middle-click paste are filtered before they are inserted,
+// so that the edit's width is not spent on characters the filter drops.
+void DBEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (m_filter == KeyFilter::None || event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent kept(event->preeditString(), event->attributes());
+    kept.setCommitString(filtered(event->commitString()), event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&kept);
+}
+
+void DBEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() != Qt::MiddleButton || m_filter == KeyFilter::None || isReadOnly()
+        || !clipboard->supportsSelection()) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    deselect();
+    insert(filtered(clipboard->text(QClipboard::Selection)));
 }
 
 void DBEdit::focusInEvent(QFocusEvent *event)

@@ -7,6 +7,8 @@
 #include <QFocusEvent>
 #include <QWheelEvent>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace ui {
@@ -129,13 +131,48 @@ void DBLookupComboBox::showPopup()
         hideExtraColumns();
     }
     m_view->resizeColumnsToContents();
+    QComboBox::showPopup();
+    placePopup();
+}
+
+void DBLookupComboBox::placePopup()
+{
+    // The closed box's column is hidden in the list, so the box's own measure of the popup
+    // (from that column) is empty: the popup is sized here, as many rows as the screen gives
+    // below the box (or above it when there is more room there) and the columns side by side.
+    QWidget *popup = m_view->window();
+    if (!popup || popup == window())
+        return;
     int width = 0;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (!m_view->isColumnHidden(c))
             width += m_view->columnWidth(c);
     }
-    m_view->setMinimumWidth(std::max(width + 24, this->width()));
-    QComboBox::showPopup();
+    const int rowHeight = m_model->rowCount() > 0 ? m_view->rowHeight(0) : m_view->verticalHeader()->defaultSectionSize();
+    const int rows = std::min(maxVisibleItems(), std::max(m_model->rowCount(), 1));
+    // The popup's frame, margins and scroll bar around the list's rows, as the box made it.
+    const QScrollBar *bar = m_view->verticalScrollBar();
+    const int barWidth = bar->isVisible() ? bar->width() : 0;
+    const int chromeWidth = popup->width() - m_view->viewport()->width() - barWidth;
+    const int chromeHeight = popup->height() - m_view->viewport()->height();
+    const int scrollBar = m_model->rowCount() > rows ? bar->sizeHint().width() : 0;
+    QSize size(std::max(width + scrollBar + chromeWidth, this->width()), rows * rowHeight + chromeHeight);
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(QPoint(), size);
+    const QPoint below = mapToGlobal(QPoint(0, height()));
+    const QPoint above = mapToGlobal(QPoint(0, 0));
+    const int roomBelow = screen.bottom() - below.y();
+    const int roomAbove = above.y() - screen.top();
+    const bool down = size.height() <= roomBelow || roomBelow >= roomAbove;
+    size = size.boundedTo(QSize(screen.width(), down ? roomBelow : roomAbove));
+    QPoint at(std::clamp(below.x(), screen.left(), std::max(screen.left(), screen.right() - size.width() + 1)),
+              down ? below.y() : above.y() - size.height());
+    popup->setGeometry(QRect(at, size));
+    // The current row in a shown column, scrolled into view, so that the keys move from it.
+    if (currentIndex() >= 0) {
+        const QModelIndex shown = m_model->index(currentIndex(), 0);
+        m_view->setCurrentIndex(shown);
+        m_view->scrollTo(shown, QAbstractItemView::PositionAtCenter);
+    }
 }
 
 void DBLookupComboBox::hidePopup()

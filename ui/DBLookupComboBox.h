@@ -55,6 +55,7 @@ private:
     void refresh();
     void choose(int row);
     void hideExtraColumns();
+    void placePopup();
     int keyColumn() const { return int(m_model->columns().size()) - 1; }
 
     QPointer<store::DbfTable> m_table;
