@@ -174,8 +174,17 @@ void DBEdit::refresh()
         setText(value);
     else
         setText(m_mask.display(value));
+    if (hasFocus())
+        placeCaretInMask();
     m_userModified = false;
     m_refreshing = false;
+}
+
+void DBEdit::placeCaretInMask()
+{
+    // Typing into a masked edit starts at its first empty place, not after its last one.
+    if (!m_mask.isNull() && !hasSelectedText())
+        setCursorPosition(m_mask.firstEmptyPlace(displayText()));
 }
 
 bool DBEdit::beginEdit()
@@ -282,6 +291,7 @@ void DBEdit::focusInEvent(QFocusEvent *event)
 {
     m_hasFocus = true;
     QLineEdit::focusInEvent(event);
+    placeCaretInMask();
     if (isOwnFocusChange(event->reason()))
         emit entered();
 }

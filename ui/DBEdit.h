@@ -71,6 +71,7 @@ private:
     void textWasEdited();
     QString filtered(const QString &text) const;
     void applyMask();
+    void placeCaretInMask();
     bool beginEdit();
     int fieldIndex() const;
 

@@ -75,6 +75,28 @@ TEST_F(Provozovna, ANewRecordHasItsDefaultsAndTheFocusInTheIdentifier)
     });
 }
 
+// The caret of the identifier's mask stands at its first empty place whenever the focus is
+// put there: right after Insert, and when a message puts the focus back.
+TEST_F(Provozovna, DigitsTypedWhereTheFocusIsPutLandInTheMask)
+{
+    onScreen([this](sheets::TFormProvozovna *s) {
+        click(s, ui::DBNavigator::Insert);
+        ASSERT_EQ(QApplication::focusWidget(), s->DBEdit2);
+        QTest::keyClicks(s->DBEdit2, QStringLiteral("12345"));
+        QTest::keyClick(s->DBEdit2, Qt::Key_Tab);
+        EXPECT_EQ(dialogs.messageTexts().value(0), QStringLiteral("Neplatná vstupní hodnota. Změny zrušíte klávesou Esc."));
+        ASSERT_EQ(QApplication::focusWidget(), s->DBEdit2);
+        s->DBEdit2->setCursorPosition(s->DBEdit2->text().size()); // where a click at the end puts it
+        s->DBEdit2->clearFocus();
+        s->DBEdit2->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(s->DBEdit2, QStringLiteral("6781"));
+        EXPECT_EQ(s->DBEdit2->storedText(), QStringLiteral("123456781"));
+        click(s, ui::DBNavigator::Post);
+        EXPECT_EQ(s->Dbf1->state(), store::DbfTable::State::Browse);
+    });
+    EXPECT_EQ(identifiers(), QStringList({QStringLiteral("123456781")}));
+}
+
 TEST_F(Provozovna, AGoodIdentifierIsSavedAsNineDigits)
 {
     onScreen([this](sheets::TFormProvozovna *s) {
