@@ -211,8 +211,8 @@ bool DBEdit::updateRecord()
 
 void DBEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_userModified) {
-        refresh(); // Esc drops what was typed
+    if (event->key() == Qt::Key_Escape && m_userModified && m_table) {
+        refresh(); // Esc drops what was typed into the field; in a plain edit it is the window's
         return;
     }
     if (isReadOnly() || m_filter == KeyFilter::None) {

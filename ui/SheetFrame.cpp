@@ -52,6 +52,7 @@ void SheetFrame::ensureBuilt()
     m_scroll->setWidget(m_fields);
     m_scroll->setWidgetResizable(true);
     m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
+    m_scroll->setFocusPolicy(Qt::NoFocus); // Tab goes from the last field on to the list
 
     m_ic->setObjectName(QStringLiteral("DBEditIC"));
     m_ic->setShaded(true);

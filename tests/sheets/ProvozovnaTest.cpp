@@ -328,6 +328,16 @@ TEST_F(Provozovna, TabFollowsTheRowsAndLabelsNameTheirFields)
     });
 }
 
+TEST_F(Provozovna, TabFromTheLastFieldGoesToTheList)
+{
+    onScreen([](sheets::TFormProvozovna *s) {
+        focusTo(s->OchranaDat.lookup);
+        QTest::keyClick(s->OchranaDat.lookup, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), s->listGrid())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    });
+}
+
 TEST_F(Provozovna, ClosingTheScreenCancelsWhatWasNotSaved)
 {
     onScreen([](sheets::TFormProvozovna *s) { insertWithIdentifier(s, QStringLiteral("123456781")); });

@@ -141,4 +141,27 @@ TEST_F(X11, AMiddleClickPastePassesTheFilterAndCanBeSaved)
     });
 }
 
+// The title the window manager shows, as xprop reads it.
+QString titleOnScreen(QWidget *window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QStringLiteral("_NET_WM_NAME")});
+    if (!xprop.waitForFinished(5000))
+        return QStringLiteral("(xprop failed)");
+    const QString out = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    const qsizetype quote = out.indexOf(u'"');
+    return quote < 0 ? out : out.mid(quote + 1).chopped(1);
+}
+
+TEST_F(X11, WindowTitlesAreTheCaptionsAlone)
+{
+    QTest::qWait(100);
+    EXPECT_EQ(titleOnScreen(main.get()), main->windowTitle());
+    onScreen<sheets::TFormProvozovna>(2, [](sheets::TFormProvozovna *s) {
+        QTest::qWait(100);
+        EXPECT_EQ(titleOnScreen(s), QStringLiteral("A. Provozovny"));
+    });
+}
+
 } // namespace
