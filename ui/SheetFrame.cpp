@@ -93,6 +93,8 @@ void SheetFrame::ensureBuilt()
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
     buildForm();
+    // Room left over goes below the last row, not between the rows.
+    grid->setRowStretch(m_rows->row(), 1);
 }
 
 SheetFrame::~SheetFrame()

@@ -338,6 +338,21 @@ TEST_F(Provozovna, TabFromTheLastFieldGoesToTheList)
     });
 }
 
+// The rows keep their spacing when the form is shorter than its window: the room left goes
+// below the last row, none around the caption of row 18.
+TEST_F(Provozovna, RowsKeepTheirSpacingAroundCaptions)
+{
+    onScreen([](sheets::TFormProvozovna *s) {
+        QCoreApplication::processEvents();
+        const auto top = [s](QWidget *w) { return w->mapTo(s, QPoint()).y(); };
+        const int rowStep = top(s->DBEditUTJ) - top(s->DBEditZUJ);
+        EXPECT_GT(rowStep, 0);
+        // Row 17, the caption of 18, then its first line: two steps, give or take a few pixels.
+        EXPECT_LE(top(s->Skladba[0].lookup) - top(s->SklPar4.lookup), 2 * rowStep + 4);
+        EXPECT_EQ(top(s->DBEditEMail) - top(s->DBEditTelFax), rowStep);
+    });
+}
+
 TEST_F(Provozovna, ClosingTheScreenCancelsWhatWasNotSaved)
 {
     onScreen([](sheets::TFormProvozovna *s) { insertWithIdentifier(s, QStringLiteral("123456781")); });

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -121,6 +122,49 @@ TEST_F(Zarizeni, TheLayoutFollowsTheTypeShown)
         EXPECT_EQ(s->KodMJ1.lookup->listTable(), s->DbfCisN3);
         EXPECT_EQ(s->KodMJ2.lookup->listTable(), s->DbfCisN3);
         EXPECT_EQ(s->Dbf1->value(u"CisZar30"), QStringLiteral("007"));
+    });
+}
+
+// Where the form has its controls: the picker's button in place of the drop-down's arrow, the
+// identifier over the establishments' drop-down with its arrow free, and the explanation of
+// 37a under its caption.
+TEST_F(Zarizeni, ControlsStandWhereTheFormHasThem)
+{
+    onScreen([](TFormZarizeni *s) {
+        s->applyLayout(QStringLiteral("1"));
+        QCoreApplication::processEvents();
+        const auto arrowOf = [](QComboBox *box) {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+        };
+        const std::pair<ui::CodeField *, QPushButton *> pickers[] = {
+            {&s->KatKatal, s->BitBtn1}, {&s->KatCOR, s->BitBtn2}, {&s->TechSpec, s->BitBtn3}};
+        for (const auto &[field, button] : pickers) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            ASSERT_EQ(button->parentWidget(), field->lookup);
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_TRUE(button->geometry().contains(arrowOf(field->lookup)));
+            EXPECT_EQ(button->geometry().right(), field->lookup->rect().right());
+        }
+        ASSERT_EQ(s->DBEdit2->parentWidget(), s->DBLookupComboBox1);
+        EXPECT_EQ(s->DBEdit2->geometry().left(), 0);
+        EXPECT_FALSE(s->DBEdit2->geometry().intersects(arrowOf(s->DBLookupComboBox1)));
+
+        auto *note = s->findChild<QLabel *>(QStringLiteral("LabelPSELCP"));
+        ASSERT_NE(note, nullptr);
+        QLabel *caption = nullptr;
+        for (QLabel *l : s->findChildren<QLabel *>())
+            caption = l->buddy() == s->DBComboBoxPSELCP ? l : caption;
+        ASSERT_NE(caption, nullptr);
+        const QRect noteRect(note->mapTo(s, QPoint()), note->size());
+        const QRect captionRect(caption->mapTo(s, QPoint()), caption->size());
+        const QRect boxRect(s->DBComboBoxPSELCP->mapTo(s, QPoint()), s->DBComboBoxPSELCP->size());
+        EXPECT_GE(noteRect.top(), std::max(captionRect.bottom(), boxRect.bottom()));
+        EXPECT_EQ(noteRect.left(), captionRect.left());
+        EXPECT_TRUE(note->isVisible());
+        s->applyLayout(QStringLiteral("2"));
+        EXPECT_FALSE(note->isVisible());
     });
 }
 
