@@ -7,6 +7,9 @@
 #include <QFocusEvent>
 #include <QWheelEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyleOptionComboBox>
+#include <QToolTip>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -181,6 +184,28 @@ void DBLookupComboBox::hidePopup()
     // The chosen row is stored after the popup hides; the close-up comes after that.
     QMetaObject::invokeMethod(
         this, [this] { emit closedUp(std::exchange(m_chosen, false)); }, Qt::QueuedConnection);
+}
+
+bool DBLookupComboBox::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || currentText().isEmpty())
+        return QComboBox::event(event);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    QRect room = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // A control laid over the box (a picker's button, the identifier) covers part of the text.
+    for (const QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || child->isWindow() || !child->geometry().intersects(room))
+            continue;
+        if (child->geometry().center().x() > room.center().x())
+            room.setRight(std::min(room.right(), child->geometry().left() - 1));
+        else
+            room.setLeft(std::max(room.left(), child->geometry().right() + 1));
+    }
+    if (fontMetrics().horizontalAdvance(currentText()) <= room.width())
+        return QComboBox::event(event);
+    QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), currentText(), this);
+    return true;
 }
 
 void DBLookupComboBox::wheelEvent(QWheelEvent *event)

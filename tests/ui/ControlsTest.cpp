@@ -13,6 +13,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QToolButton>
@@ -338,6 +340,39 @@ TEST_F(Controls, TheWheelOverAClosedDropDownChangesNothing)
             EXPECT_EQ(QApplication::focusWidget() == box, focused) << box->metaObject()->className();
         }
     }
+}
+
+// A closed text cut by the box's width is its hint in whole; a text that fits keeps the
+// box's own hint.
+TEST_F(Controls, ACutClosedTextIsItsHint)
+{
+    writeTable(dir.file(QStringLiteral("Cis-K.DBF")),
+               {{QStringLiteral("KOD"), 'C', 3, 0}, {QStringLiteral("TEXT"), 'C', 60, 0}},
+               {{QStringLiteral("001"), QStringLiteral("Nepřetržitý provoz (24 hodin denně, 7 dní v týdnu)")},
+                {QStringLiteral("002"), QStringLiteral("Jedna")}});
+    store::DbfTable list;
+    list.setFileName(dir.file(QStringLiteral("Cis-K.DBF")));
+    list.setReadOnly(true);
+    ASSERT_TRUE(list.open());
+    auto *lookup = new ui::DBLookupComboBox(&window);
+    lookup->setListSource(&list, QStringLiteral("KOD"), {QStringLiteral("KOD"), QStringLiteral("TEXT")},
+                          QStringLiteral("TEXT"));
+    lookup->bind(&table, QStringLiteral("Kod"));
+    lookup->setFixedWidth(180);
+    lookup->setToolTip(QStringLiteral("Výrobní rytmus"));
+    window.layout()->addWidget(lookup);
+    QCoreApplication::processEvents();
+    const auto hint = [lookup] {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, lookup->rect().center(), lookup->mapToGlobal(lookup->rect().center()));
+        QApplication::sendEvent(lookup, &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(hint(), QStringLiteral("Nepřetržitý provoz (24 hodin denně, 7 dní v týdnu)"));
+    table.next();
+    EXPECT_EQ(lookup->currentText(), QStringLiteral("Jedna"));
+    EXPECT_EQ(hint(), QStringLiteral("Výrobní rytmus"));
+    QToolTip::hideText();
 }
 
 TEST(FormRows, CaptionsLoseTheirDots)
