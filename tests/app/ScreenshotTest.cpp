@@ -8,6 +8,7 @@
 #include "sheets/TFormZarizeni.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupComboBox.h"
+#include "ui/FileDialog.h"
 #include "ui/TFormVyberCis.h"
 
 #include <QGuiApplication>
@@ -122,6 +123,12 @@ TEST_F(Screenshots, MainWindowAndSheets)
     picker->show();
     shoot(picker, QStringLiteral("vybernad"));
     picker->hide();
+    std::unique_ptr<QFileDialog> files(ui::makeFileDialog(main.get(), QStringLiteral("Vyberte soubor z databáze k načtení"),
+                                                          dir.file(QStringLiteral("Data")), QString(),
+                                                          QFileDialog::AcceptOpen));
+    files->show();
+    QTest::qWait(500);
+    shoot(files.get(), QStringLiteral("soubory"));
 }
 
 } // namespace

@@ -7,12 +7,16 @@
 #include "ui/DBLookupComboBox.h"
 #include "ui/DBNavigator.h"
 #include "ui/EditMask.h"
+#include "ui/FileDialog.h"
 #include "ui/FormRows.h"
 #include "ui/TableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QInputMethodEvent>
@@ -373,6 +377,54 @@ TEST_F(Controls, ACutClosedTextIsItsHint)
     EXPECT_EQ(lookup->currentText(), QStringLiteral("Jedna"));
     EXPECT_EQ(hint(), QStringLiteral("Výrobní rytmus"));
     QToolTip::hideText();
+}
+
+// The file dialog's list speaks Czech in every column, dates in the Czech form, and its
+// columns are as wide as their texts.
+TEST(FileDialog, TheListIsCzechAndItsColumnsFit)
+{
+    TestDir dir;
+    const QString name = QStringLiteral("spuštění zákazu provozu kotelny.dbf");
+    TestDir::writeBytes(dir.file(name), QByteArray(888 * 1024, 'x'));
+    TestDir::writeBytes(dir.file(QStringLiteral("Data/a.dbf")), "x");
+    const QDateTime changed(QDate(2026, 12, 22), QTime(9, 5));
+    {
+        QFile f(dir.file(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(changed, QFileDevice::FileModificationTime));
+    }
+    std::unique_ptr<QFileDialog> dialog(ui::makeFileDialog(nullptr, QStringLiteral("Vyberte soubor"), dir.file(QString()),
+                                                           QString(), QFileDialog::AcceptOpen));
+    dialog->show();
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    const auto rowOf = [&](const QString &text) {
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+            if (view->model()->index(r, 0, view->rootIndex()).data().toString() == text)
+                return r;
+        }
+        return -1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(name) >= 0 && rowOf(QStringLiteral("Data")) >= 0; }, 5000));
+    QCoreApplication::processEvents();
+    const auto cell = [&](const QString &row, int column) {
+        return view->model()->index(rowOf(row), column, view->rootIndex()).data().toString();
+    };
+    EXPECT_EQ(cell(name, 1), QStringLiteral("888 kB"));
+    EXPECT_EQ(cell(QStringLiteral("Data"), 1), QString());
+    EXPECT_EQ(cell(name, 2), QStringLiteral("Soubor DBF"));
+    EXPECT_EQ(cell(name, 3), QStringLiteral("22.12.2026 9:05"));
+    EXPECT_EQ(cell(QStringLiteral("Data"), 2), QStringLiteral("Složka"));
+    QStringList headers;
+    for (int c = 0; c < 4; ++c)
+        headers.append(view->model()->headerData(c, Qt::Horizontal).toString());
+    EXPECT_EQ(headers, QStringList({QStringLiteral("Název"), QStringLiteral("Velikost"), QStringLiteral("Typ"),
+                                    QStringLiteral("Změněno")}));
+    for (int c = 0; c < 4; ++c) {
+        const QModelIndex index = view->model()->index(rowOf(name), c, view->rootIndex());
+        const int needed = view->fontMetrics().horizontalAdvance(index.data().toString());
+        EXPECT_GE(view->columnWidth(c), needed) << c;
+    }
 }
 
 TEST(FormRows, CaptionsLoseTheirDots)
