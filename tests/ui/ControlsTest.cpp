@@ -62,9 +62,25 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A drop-down of Kod over a code list of these rows (code, text), in the window.
+    ui::DBLookupComboBox *addLookup(const QList<QStringList> &rows)
+    {
+        writeTable(dir.file(QStringLiteral("Cis-K.DBF")),
+                   {{QStringLiteral("KOD"), 'C', 3, 0}, {QStringLiteral("TEXT"), 'C', 60, 0}}, rows);
+        list.setFileName(dir.file(QStringLiteral("Cis-K.DBF")));
+        list.setReadOnly(true);
+        EXPECT_TRUE(list.open());
+        auto *lookup = new ui::DBLookupComboBox(&window);
+        lookup->setListSource(&list, QStringLiteral("KOD"), {QStringLiteral("KOD"), QStringLiteral("TEXT")},
+                              QStringLiteral("TEXT"));
+        lookup->bind(&table, QStringLiteral("Kod"));
+        return lookup;
+    }
+
     TestDir dir;
     ScriptedDialogs dialogs;
     store::DbfTable table;
+    store::DbfTable list;
     QWidget window;
     DBEdit *code = nullptr;
     DBEdit *amount = nullptr;
@@ -309,18 +325,9 @@ TEST_F(Controls, ALookupStoresTheKeyAndShowsTheText)
 // the stored value.
 TEST_F(Controls, TheWheelOverAClosedDropDownChangesNothing)
 {
-    writeTable(dir.file(QStringLiteral("Cis-K.DBF")),
-               {{QStringLiteral("KOD"), 'C', 3, 0}, {QStringLiteral("TEXT"), 'C', 20, 0}},
-               {{QStringLiteral("001"), QStringLiteral("jedna")}, {QStringLiteral("002"), QStringLiteral("dva")},
-                {QStringLiteral("003"), QStringLiteral("tři")}});
-    store::DbfTable list;
-    list.setFileName(dir.file(QStringLiteral("Cis-K.DBF")));
-    list.setReadOnly(true);
-    ASSERT_TRUE(list.open());
-    auto *lookup = new ui::DBLookupComboBox(&window);
-    lookup->setListSource(&list, QStringLiteral("KOD"), {QStringLiteral("KOD"), QStringLiteral("TEXT")},
-                          QStringLiteral("TEXT"));
-    lookup->bind(&table, QStringLiteral("Kod"));
+    ui::DBLookupComboBox *lookup = addLookup({{QStringLiteral("001"), QStringLiteral("jedna")},
+                                              {QStringLiteral("002"), QStringLiteral("dva")},
+                                              {QStringLiteral("003"), QStringLiteral("tři")}});
     auto *fixed = new ui::DBComboBox(&table, QStringLiteral("Kod"),
                                      {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}, &window);
     window.layout()->addWidget(lookup);
@@ -350,18 +357,9 @@ TEST_F(Controls, TheWheelOverAClosedDropDownChangesNothing)
 // box's own hint.
 TEST_F(Controls, ACutClosedTextIsItsHint)
 {
-    writeTable(dir.file(QStringLiteral("Cis-K.DBF")),
-               {{QStringLiteral("KOD"), 'C', 3, 0}, {QStringLiteral("TEXT"), 'C', 60, 0}},
-               {{QStringLiteral("001"), QStringLiteral("Nepřetržitý provoz (24 hodin denně, 7 dní v týdnu)")},
-                {QStringLiteral("002"), QStringLiteral("Jedna")}});
-    store::DbfTable list;
-    list.setFileName(dir.file(QStringLiteral("Cis-K.DBF")));
-    list.setReadOnly(true);
-    ASSERT_TRUE(list.open());
-    auto *lookup = new ui::DBLookupComboBox(&window);
-    lookup->setListSource(&list, QStringLiteral("KOD"), {QStringLiteral("KOD"), QStringLiteral("TEXT")},
-                          QStringLiteral("TEXT"));
-    lookup->bind(&table, QStringLiteral("Kod"));
+    ui::DBLookupComboBox *lookup =
+        addLookup({{QStringLiteral("001"), QStringLiteral("Nepřetržitý provoz (24 hodin denně, 7 dní v týdnu)")},
+                   {QStringLiteral("002"), QStringLiteral("Jedna")}});
     lookup->setFixedWidth(180);
     lookup->setToolTip(QStringLiteral("Výrobní rytmus"));
     window.layout()->addWidget(lookup);
