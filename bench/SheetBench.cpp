@@ -151,22 +151,23 @@ void BM_SortOnDevicesSheet(benchmark::State &state)
 }
 BENCHMARK(BM_SortOnDevicesSheet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// The anchor: the table's own sort of the same table with the same keys and progress window,
-// no screen open.
+// The anchor: the table's own sort of the same table with the same keys, no screen open;
+// with the program's progress window (1) or without one (0).
 void BM_SortTableAlone(benchmark::State &state)
 {
     Program *program = Program::get(kRecords);
     if (!program)
         return state.SkipWithError("no database");
     store::DbfTable &devices = program->main().database().table(3);
+    store::Progress *progress = state.range(0) ? program->main().FormProgres : nullptr;
     for (auto _ : state) {
         const QString error = store::SortTable(devices, QStringLiteral("IdfProv"), QStringLiteral("CisZar31"),
-                                               QStringLiteral("CisZar29"), program->main().FormProgres);
+                                               QStringLiteral("CisZar29"), progress);
         if (!error.isEmpty())
             return state.SkipWithError(qPrintable(error));
     }
 }
-BENCHMARK(BM_SortTableAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_SortTableAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 // The first opening of the devices sheet in a session, which makes its controls, and its
 // closing, with this many records in each table, the establishments among them. The program

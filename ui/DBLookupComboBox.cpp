@@ -22,6 +22,8 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent)
 {
     setEditable(false);
     setFocusPolicy(Qt::StrongFocus); // the wheel scrolls the form, it neither focuses nor chooses
+    // Sized from the field's width (bind), not by measuring every row of a long list.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMaxVisibleItems(20);
     setModel(m_model);
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::choose);
@@ -35,6 +37,7 @@ void DBLookupComboBox::bind(store::DbfTable *table, const QString &field)
     m_connections.clear();
     m_table = table;
     m_field = field;
+    setMinimumContentsLength(m_table ? std::max(m_table->fieldWidth(m_table->fieldIndex(m_field)), 1) : 1);
     if (m_table) {
         m_connections << connect(m_table, &store::DbfTable::recordChanged, this, [this](int f) {
             if (f < 0 || f == m_table->fieldIndex(m_field))

@@ -267,6 +267,9 @@ TEST_F(Provozovna, SortingOrdersTheIdentifiersAndDropsDeletedRecords)
         EXPECT_FALSE(main->FormProgres->isVisible());
         EXPECT_EQ(s->listGrid()->model()->rowCount(), 3);
         EXPECT_EQ(s->listGrid()->model()->index(0, 0).data().toString(), QStringLiteral("10000 000 1"));
+        // The list, frozen during the sort, stands on the current record after it.
+        EXPECT_EQ(s->listGrid()->currentIndex().row(), s->Dbf1->row());
+        EXPECT_TRUE(s->listGrid()->selectionModel()->isRowSelected(s->Dbf1->row(), {}));
     });
     EXPECT_EQ(identifiers(), QStringList({QStringLiteral("100000001"), QStringLiteral("200000001"),
                                           QStringLiteral("300000001")}));
