@@ -8,6 +8,7 @@
 #include "ui/DBNavigator.h"
 #include "ui/EditMask.h"
 #include "ui/FileDialog.h"
+#include "ui/FolderChooser.h"
 #include "ui/FormRows.h"
 #include "ui/TableModel.h"
 
@@ -17,6 +18,7 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QInputMethodEvent>
@@ -423,6 +425,22 @@ TEST(FileDialog, TheListIsCzechAndItsColumnsFit)
         const int needed = view->fontMetrics().horizontalAdvance(index.data().toString());
         EXPECT_GE(view->columnWidth(c), needed) << c;
     }
+}
+
+TEST(FolderChooser, LongNamesAreNotCut)
+{
+    TestDir dir;
+    const QString name = QStringLiteral("Záloha provozní evidence spalovacích zdrojů za rok 2026 – kotelna Jih");
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("Zalohy/") + name)));
+    ui::FolderChooser chooser(dir.file(QStringLiteral("Zalohy")));
+    chooser.show();
+    auto *tree = chooser.findChild<QTreeWidget *>();
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem *item = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(0), name);
+    QCoreApplication::processEvents();
+    EXPECT_GE(tree->visualItemRect(item).width(), tree->fontMetrics().horizontalAdvance(name));
 }
 
 TEST(FormRows, CaptionsLoseTheirDots)
