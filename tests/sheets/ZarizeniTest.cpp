@@ -26,12 +26,7 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        makeDatabase(QStringLiteral("0000000123"), {1, 3, 4, 5, 6, 7, 8});
-        QStringList establishment(25);
-        establishment[0] = QStringLiteral("0000000123");
-        establishment[1] = QStringLiteral("123456781");
-        establishment[2] = QStringLiteral("Teplárna Jih");
-        writeTable(dir.file(QStringLiteral("Data/0000000123-2.dbf")), store::schemas::sheetFields(2), {establishment});
+        makeDatabaseWithOneEstablishment();
         startProgram();
     }
     void onScreen(std::function<void(TFormZarizeni *)> steps)

@@ -30,12 +30,7 @@ protected:
         if (QGuiApplication::platformName() != u"xcb")
             GTEST_SKIP() << "needs QT_QPA_PLATFORM=xcb and a display";
         ProgramFixture::SetUp();
-        makeDatabase(QStringLiteral("0000000123"), {1, 3, 4, 5, 6, 7, 8});
-        QStringList establishment(25);
-        establishment[0] = QStringLiteral("0000000123");
-        establishment[1] = QStringLiteral("123456781");
-        establishment[2] = QStringLiteral("Teplárna Jih");
-        writeTable(dir.file(QStringLiteral("Data/0000000123-2.dbf")), store::schemas::sheetFields(2), {establishment});
+        makeDatabaseWithOneEstablishment();
         startProgram();
     }
     template <typename Screen>
