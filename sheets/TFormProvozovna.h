@@ -57,7 +57,7 @@ public:
     void Dbf1NewRecord();
     bool Dbf1BeforePost();
     void DBEdit2Exit();
-    void DBLookupComboBox2CloseUp();
+    void DBLookupComboBox2CloseUp(bool chosen);
     void BitBtnSortClick();
 
 protected:

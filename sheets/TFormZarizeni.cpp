@@ -179,18 +179,28 @@ void TFormZarizeni::buildForm()
 
     // The rows of the form, top to bottom.
     FormRows &r = rows();
-    r.add(FormRows::dotted(QStringLiteral("8. Ident. provozovny  (ČKÚ_IČP_R)")), {DBEdit2, DBLookupComboBox1});
+    // The identifier stands over the establishments' drop-down, its arrow beside it.
+    r.add(FormRows::dotted(QStringLiteral("8. Ident. provozovny  (ČKÚ_IČP_R)")), {DBLookupComboBox1});
+    FormRows::overlay(DBLookupComboBox1, DBEdit2, FormRows::Over::Text);
+    DBEdit2->setAccessibleName(DBLookupComboBox1->accessibleName());
     r.add(FormRows::dotted(QStringLiteral("Druh zařízení (spalovací, technologické)")), {DBEdit43, DBLookupComboBox43});
     m_label29 = r.add(QString::fromUtf8(kTechnological.label29), {DBEdit3});
     m_row30 = r.addRow(FormRows::dotted(QStringLiteral("30. Číslo technologického úseku")), {DBEditCisZar30});
     r.add(FormRows::dotted(QStringLiteral("31. Číslo provozního celku")), {DBEditCisZar31});
     r.add(FormRows::dotted(QStringLiteral("32. Pořadové číslo zdroje znečišťování ovzduší")), {DBEdit4});
-    r.add(FormRows::dotted(QStringLiteral("33. Kategorizace dle katalogu zdrojů")), {KatKatal.code, KatKatal.lookup, BitBtn1});
-    r.add(FormRows::dotted(QStringLiteral("34. Kategorizace dle CORINAIR")), {KatCOR.code, KatCOR.lookup, BitBtn2});
-    m_label35 = r.add(QString::fromUtf8(kTechnological.label35), {TechSpec.code, TechSpec.lookup, BitBtn3});
+    // The tree picker's button takes the place of the drop-down's arrow.
+    r.add(FormRows::dotted(QStringLiteral("33. Kategorizace dle katalogu zdrojů")), {KatKatal.code, KatKatal.lookup});
+    r.add(FormRows::dotted(QStringLiteral("34. Kategorizace dle CORINAIR")), {KatCOR.code, KatCOR.lookup});
+    m_label35 = r.add(QString::fromUtf8(kTechnological.label35), {TechSpec.code, TechSpec.lookup});
+    FormRows::overlay(KatKatal.lookup, BitBtn1, FormRows::Over::Arrow);
+    FormRows::overlay(KatCOR.lookup, BitBtn2, FormRows::Over::Arrow);
+    FormRows::overlay(TechSpec.lookup, BitBtn3, FormRows::Over::Arrow);
     r.add(FormRows::dotted(QStringLiteral("36. Typové označení")), {DBEditTypOzn});
     m_explanation37a = new QLabel(QStringLiteral("zařízení není (=0) / je (=1) součástí stávajícího ZV spal. zdroje (LCP)"));
-    m_row37a = r.addRow(FormRows::dotted(QStringLiteral("37a. PSE LCP")), {DBComboBoxPSELCP, m_explanation37a});
+    m_row37a = r.addRow(FormRows::dotted(QStringLiteral("37a. PSE LCP")), {DBComboBoxPSELCP});
+    m_explanation37a->setObjectName(QStringLiteral("LabelPSELCP"));
+    m_explanation37a->setIndent(24);
+    r.addNote(m_row37a, m_explanation37a);
     m_row37b = r.addRow(FormRows::dotted(QStringLiteral("37b. Datum povolení zdroje - směrnice EU")), {DBEditDatKolSP});
     r.add(FormRows::dotted(QStringLiteral("38. Provoz od roku")), {DBEdit13});
     r.add(FormRows::dotted(QStringLiteral("39. Stav zařízení")), {StavPrZar.code, StavPrZar.lookup});
@@ -425,6 +435,9 @@ void TFormZarizeni::DBEdit43Exit()
     // Moving between the type and the numbers reports no number before the type is settled.
     if (focusIn({DBEdit3, DBEdit4, DBEdit43, DBLookupComboBox43}))
         return;
+    // A number stored short (by a load) is checked as the zero-filled one the save stores.
+    ui::PadThreeDigits(DBEdit3);
+    ui::PadThreeDigits(DBEdit4);
     if (CheckDeviceNumber(DBEdit3))
         CheckDeviceNumber(DBEdit4);
 }

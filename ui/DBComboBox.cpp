@@ -3,6 +3,7 @@
 #include "store/DbfTable.h"
 
 #include <QFocusEvent>
+#include <QWheelEvent>
 
 namespace ui {
 
@@ -12,6 +13,7 @@ DBComboBox::DBComboBox(store::DbfTable *table, const QString &field, const QStri
     , m_field(field)
 {
     setEditable(false);
+    setFocusPolicy(Qt::StrongFocus);
     addItems(items);
     connect(this, &QComboBox::activated, this, &DBComboBox::choose);
     if (m_table) {
@@ -51,6 +53,15 @@ void DBComboBox::focusOutEvent(QFocusEvent *event)
     QComboBox::focusOutEvent(event);
     if (hadFocus && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         emit exited();
+}
+
+} // namespace ui
+
+namespace ui {
+
+void DBComboBox::wheelEvent(QWheelEvent *event)
+{
+    event->ignore(); // to the scrolling form
 }
 
 } // namespace ui

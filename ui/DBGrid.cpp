@@ -37,7 +37,8 @@ void DBGrid::setColumnWidths(const QList<int> &widths)
 void DBGrid::followTable()
 {
     store::DbfTable *table = m_model->table();
-    if (!table || !selectionModel())
+    // A frozen table (a sort's walk) is followed once it is enabled again, by the model's reset.
+    if (!table || !selectionModel() || table->controlsDisabled())
         return;
     m_following = true;
     const int row = table->row();

@@ -42,18 +42,21 @@ public:
 
 signals:
     void dropDown();   // before the list drops down
-    void closedUp();   // after it closed, the chosen row stored
+    void closedUp(bool chosen); // after it closed; chosen: a row was chosen and stored
     void exited();
     void entered();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void refresh();
     void choose(int row);
     void hideExtraColumns();
+    void placePopup();
     int keyColumn() const { return int(m_model->columns().size()) - 1; }
 
     QPointer<store::DbfTable> m_table;
@@ -64,6 +67,7 @@ private:
     int m_listColumns = 0;
     bool m_refreshing = false;
     bool m_hasFocus = false;
+    bool m_chosen = false;
 };
 
 } // namespace ui

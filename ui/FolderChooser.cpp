@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -19,6 +20,9 @@ FolderChooser::FolderChooser(const QString &root, QWidget *parent)
     , m_tree(new QTreeWidget(this))
 {
     m_tree->setHeaderHidden(true);
+    // Long names are scrolled to, not cut.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     auto *top = new QTreeWidgetItem(m_tree, {QDir::toNativeSeparators(QDir::cleanPath(root))});
     top->setData(0, kPathRole, QDir::cleanPath(root));
     top->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));

@@ -52,6 +52,7 @@ void SheetFrame::ensureBuilt()
     m_scroll->setWidget(m_fields);
     m_scroll->setWidgetResizable(true);
     m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
+    m_scroll->setFocusPolicy(Qt::NoFocus); // Tab goes from the last field on to the list
 
     m_ic->setObjectName(QStringLiteral("DBEditIC"));
     m_ic->setShaded(true);
@@ -92,6 +93,8 @@ void SheetFrame::ensureBuilt()
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
     buildForm();
+    // Room left over goes below the last row, not between the rows.
+    grid->setRowStretch(m_rows->row(), 1);
 }
 
 SheetFrame::~SheetFrame()

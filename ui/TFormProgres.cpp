@@ -30,19 +30,25 @@ void TFormProgres::setCaption(const QString &caption)
 void TFormProgres::setMaximum(int maximum)
 {
     m_gauge->setMaximum(std::max(maximum, 0));
+    m_position = std::clamp(m_position, m_gauge->minimum(), m_gauge->maximum());
 }
 
 void TFormProgres::setPosition(int position)
 {
-    m_gauge->setValue(std::clamp(position, m_gauge->minimum(), m_gauge->maximum()));
-    // Paint only when the percentage shown changes: the work runs on this thread.
+    m_position = std::clamp(position, m_gauge->minimum(), m_gauge->maximum());
+    if (!isVisible()) {
+        m_gauge->setValue(m_position);
+        return;
+    }
+    // The gauge takes the position, and paints, only when the percentage shown changes and at
+    // most every 40 ms (and at the end): the work runs on this thread, and the gauge repaints
+    // itself on every value it is given.
     const int range = m_gauge->maximum() - m_gauge->minimum();
-    const int percent = range > 0 ? int(qint64(m_gauge->value()) * 100 / range) : 0;
-    // Painted when the percentage changes, at most every 40 ms: quick work is not slowed by
-    // its own progress, long work still shows it moving.
-    if (percent != m_shownPercent && isVisible()
-        && (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= 40 || m_gauge->value() == m_gauge->maximum())) {
+    const int percent = range > 0 ? int(qint64(m_position - m_gauge->minimum()) * 100 / range) : 0;
+    if (percent != m_shownPercent
+        && (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= 40 || m_position == m_gauge->maximum())) {
         m_shownPercent = percent;
+        m_gauge->setValue(m_position);
         m_gauge->repaint();
         m_lastPaint.start();
     }
@@ -50,7 +56,7 @@ void TFormProgres::setPosition(int position)
 
 int TFormProgres::position() const
 {
-    return m_gauge->value();
+    return m_position;
 }
 
 void TFormProgres::show()
@@ -70,6 +76,7 @@ void TFormProgres::close()
 void TFormProgres::paintNow()
 {
     if (isVisible()) {
+        m_gauge->setValue(m_position);
         m_gauge->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

@@ -31,6 +31,7 @@ private:
     void paintNow();
 
     QProgressBar *m_gauge;
+    int m_position = 0;
     int m_shownPercent = -1;
     QElapsedTimer m_lastPaint;
 };

@@ -12,6 +12,16 @@ void ProgramFixture::makeDatabase(const QString &ic, std::initializer_list<int> 
         writeTable(dir.file(QStringLiteral("Data/%1-%2.dbf").arg(ic).arg(n)), store::schemas::sheetFields(n), {});
 }
 
+void ProgramFixture::makeDatabaseWithOneEstablishment()
+{
+    makeDatabase(QStringLiteral("0000000123"), {1, 3, 4, 5, 6, 7, 8});
+    QStringList establishment(25);
+    establishment[0] = QStringLiteral("0000000123");
+    establishment[1] = QStringLiteral("123456781");
+    establishment[2] = QStringLiteral("Teplárna Jih");
+    writeTable(dir.file(QStringLiteral("Data/0000000123-2.dbf")), store::schemas::sheetFields(2), {establishment});
+}
+
 void ProgramFixture::startProgram()
 {
     main = std::make_unique<app::TFormMain>();

@@ -30,6 +30,9 @@ public:
     // Writes the configuration and the listed (empty) sheet tables of an operator.
     void makeDatabase(const QString &ic, std::initializer_list<int> tables);
     void startProgram();
+    // The database of operator 0000000123 with every table, the establishments' one holding
+    // 123456781 "Teplárna Jih".
+    void makeDatabaseWithOneEstablishment();
 
     // A driver for a modal screen: runs the steps with the screen shown, then closes it.
     template <typename Screen>
