@@ -49,6 +49,7 @@ public:
     QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
     bool print(QWidget *, QPrinter *) override { return false; }
+    void preview(QWidget *, QPrinter *, const std::function<void(QPrinter *)> &) override {}
     int exec(QDialog *dialog) override
     {
         dialog->show();
