@@ -1,5 +1,6 @@
 #include "ScreenRows.h"
 
+#include "DBComboBox.h"
 #include "DBLookupComboBox.h"
 #include "FieldChecks.h"
 #include "SlotPager.h"
@@ -67,6 +68,12 @@ BuiltRow ScreenRows::make(const FieldRow &row, const QString &field)
         CodeFieldOptions options;
         options.rows = row.rows;
         options.lookupWidth = row.lookupWidth;
+        if (!row.listKey.isEmpty())
+            options.keyField = row.listKey;
+        if (!row.listColumns.isEmpty())
+            options.listFields = row.listColumns;
+        if (!row.listShown.isEmpty())
+            options.displayField = row.listShown;
         const CodeField code = makeCodeField(m_table, field, row.list, plainField, options);
         built.edit = code.code;
         built.lookup = code.lookup;
@@ -85,6 +92,13 @@ BuiltRow ScreenRows::make(const FieldRow &row, const QString &field)
         return built;
     }
 
+    if (row.kind == FieldKind::Items) {
+        built.items = new DBComboBox(m_table, field, row.items);
+        built.items->setObjectName(row.name.isEmpty() ? QStringLiteral("DBComboBox") + plainField : row.name);
+        if (row.width > 0)
+            built.items->setFixedWidth(row.width);
+        return built;
+    }
     if (row.kind == FieldKind::Mask && m_table)
         m_table->setEditMask(field, row.mask);
     DBEdit::KeyFilter filter = DBEdit::KeyFilter::None;
@@ -112,7 +126,11 @@ BuiltRow ScreenRows::make(const FieldRow &row, const QString &field)
 
 void ScreenRows::place(const FieldRow &row, BuiltRow &built)
 {
-    QList<QWidget *> controls{built.edit};
+    QList<QWidget *> controls;
+    if (built.edit)
+        controls.append(built.edit);
+    if (built.items)
+        controls.append(built.items);
     if (built.lookup)
         controls.append(built.lookup);
     if (built.tree)
@@ -126,15 +144,18 @@ void ScreenRows::place(const FieldRow &row, BuiltRow &built)
             m_last.row.append(w);
             if (!row.hint.isEmpty())
                 w->setToolTip(row.hint);
+            w->setAccessibleName(row.accessible.isEmpty() ? FormRows::plainCaption(m_last.row.label->text())
+                                                          : row.accessible);
         }
         built.row = m_last.row; // the row it continues
         return;
     }
 
-    QString accessible;
-    if (row.indent && !m_captionLine.isEmpty()) {
+    QString accessible = row.accessible;
+    if (accessible.isEmpty() && row.indent && !m_captionLine.isEmpty())
         accessible = lineName(m_captionLine) + u' ' + FormRows::plainCaption(row.caption);
-        for (QWidget *w : controls)
+    for (QWidget *w : controls) {
+        if (!accessible.isEmpty())
             w->setAccessibleName(accessible);
     }
     const QString caption = takesDots(row) ? FormRows::dotted(row.caption) : row.caption;

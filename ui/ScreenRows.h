@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -19,6 +20,7 @@ class DbfTable;
 
 namespace ui {
 
+class DBComboBox;
 class DBLookupComboBox;
 class SlotPager;
 
@@ -32,6 +34,7 @@ enum class FieldKind {
     Shaded,   // shown, not editable
     Code,     // a code from a list: the code shaded beside a drop-down of the list
     CodeTree, // a code from a list with the button "..." of the tree picker
+    Items,    // one of fixed items (FieldRow::items) in a drop-down
 };
 
 // One row of a screen as its sheet gives it. The caption ends in a run of dots up to the field
@@ -52,6 +55,12 @@ struct FieldRow
     QString mask = {};                      // FieldKind::Mask
     bool join = false;                 // continues the row above; the caption is a text between
     bool indent = false;               // under the caption line above, named after it
+    QStringList items = {};            // FieldKind::Items; the drop-down's default name "DBComboBox" + field
+    QString accessible = {};           // the controls' accessible name, when not the caption's
+    // A list whose key is not KOD, or that shows other columns than KOD and TEXT.
+    QString listKey = {};
+    QStringList listColumns = {};
+    QString listShown = {};
 };
 
 // The controls made for a row.
@@ -61,6 +70,7 @@ struct BuiltRow
     DBEdit *edit = nullptr;             // the edit, or a code's edit
     DBLookupComboBox *lookup = nullptr; // a code's drop-down
     QPushButton *tree = nullptr;        // a tree code's "..."
+    DBComboBox *items = nullptr;        // a drop-down of fixed items
 
     CodeField code() const { return {edit, lookup}; }
 };

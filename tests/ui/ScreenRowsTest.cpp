@@ -4,6 +4,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDir.h"
 
+#include "ui/DBComboBox.h"
 #include "ui/DBEdit.h"
 #include "ui/DBLookupComboBox.h"
 #include "ui/DBNavigator.h"
@@ -315,12 +316,21 @@ TEST(FormRowsDeclared, ACaptionWithItsOwnDotsOrAColonKeepsIt)
     ui::ScreenRows r(rows, nullptr);
     const ui::BuiltRow own = r.add({.caption = QStringLiteral("9. Název ...."), .field = QStringLiteral("Nazev")});
     const ui::BuiltRow colon = r.add({.caption = QStringLiteral("Rok :"), .field = QStringLiteral("Rok")});
-    const ui::BuiltRow joined = r.add({.caption = QStringLiteral("/"), .field = QStringLiteral("CO"), .join = true});
+    const ui::BuiltRow joined = r.add({.caption = QStringLiteral("/"), .field = QStringLiteral("CO"), .join = true,
+                                       .accessible = QStringLiteral("Číslo orientační")});
+    const ui::BuiltRow items = r.add({.caption = QStringLiteral("20. Zdroj"), .field = QStringLiteral("ZvlVelZdr"),
+                                      .kind = FieldKind::Items, .items = {QStringLiteral("ANO"), QStringLiteral("NE")}});
     EXPECT_EQ(own.row.label->text(), QStringLiteral("9. Název ...."));
     EXPECT_EQ(colon.row.label->text(), QStringLiteral("Rok :"));
     EXPECT_EQ(joined.row.label, colon.row.label);
     EXPECT_EQ(joined.row.controls.size(), 3); // the edit, "/", the second edit
     EXPECT_EQ(joined.edit->objectName(), QStringLiteral("DBEditCO"));
+    EXPECT_EQ(joined.edit->accessibleName(), QStringLiteral("Číslo orientační"));
+    EXPECT_EQ(colon.edit->accessibleName(), QStringLiteral("Rok :"));
+    ASSERT_NE(items.items, nullptr);
+    EXPECT_EQ(items.items->objectName(), QStringLiteral("DBComboBoxZvlVelZdr"));
+    EXPECT_EQ(items.items->count(), 2);
+    EXPECT_EQ(items.row.label->buddy(), items.items);
 }
 
 } // namespace
