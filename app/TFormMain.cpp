@@ -250,11 +250,7 @@ void TFormMain::openSheet(int sheet, QDialog *screen)
     }
     if (auto *frame = qobject_cast<ui::SheetFrame *>(screen))
         frame->CurrentIC = CurrentIC();
-    if (sheet == 2)
-        m_db.table(2).setEditMask(u"IDF", store::schemas::kIdfEditMask);
     ui::Dialogs::exec(screen);
-    if (sheet == 2)
-        m_db.table(2).setEditMask(u"IDF", QString());
     store::CodeLists::closeAll(lists);
 }
 
