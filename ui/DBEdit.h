@@ -3,6 +3,7 @@
 #include "store/DbfTable.h"
 
 #include "EditMask.h"
+#include "FieldLink.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -33,8 +34,8 @@ public:
 
     // Binds the edit to another table or field (a paged month or slot).
     void bind(store::DbfTable *table, const QString &field);
-    store::DbfTable *table() const { return m_table; }
-    QString field() const { return m_field; }
+    store::DbfTable *table() const { return m_link->table(); }
+    QString field() const { return m_link->field(); }
 
     void setKeyFilter(KeyFilter filter);
     KeyFilter keyFilter() const { return m_filter; }
@@ -61,19 +62,15 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void connectTable();
     void applyMask();
     bool beginEdit();
     int fieldIndex() const;
 
-    QPointer<store::DbfTable> m_table;
-    QString m_field;
-    QList<QMetaObject::Connection> m_connections;
+    FieldLink *m_link;
     KeyFilter m_filter = KeyFilter::None;
     EditMask m_mask;
     bool m_userModified = false;
     bool m_refreshing = false;
-    bool m_hasFocus = false;
 };
 
 } // namespace ui

@@ -4,6 +4,8 @@
 
 #include "TableModel.h"
 
+#include "FieldLink.h"
+
 #include <QComboBox>
 #include <QPointer>
 
@@ -23,7 +25,7 @@ class DBLookupComboBox : public QComboBox
 public:
     explicit DBLookupComboBox(QWidget *parent = nullptr);
 
-    void bind(store::DbfTable *table, const QString &field);
+    void bind(store::DbfTable *table, const QString &field) { m_link->bind(table, field); }
     // keyField: the stored column; listFields: the columns shown; displayField: the column of
     // the closed box.
     void setListSource(store::DbfTable *list, const QString &keyField, const QStringList &listFields,
@@ -32,8 +34,8 @@ public:
     store::DbfTable *listTable() const { return m_model->table(); }
     void setDropDownRows(int rows) { setMaxVisibleItems(rows); }
 
-    store::DbfTable *table() const { return m_table; }
-    QString field() const { return m_field; }
+    store::DbfTable *table() const { return m_link->table(); }
+    QString field() const { return m_link->field(); }
     // The key of the shown row, or empty.
     QString shownKey() const;
 
@@ -56,14 +58,11 @@ private:
     void hideExtraColumns();
     int keyColumn() const { return int(m_model->columns().size()) - 1; }
 
-    QPointer<store::DbfTable> m_table;
-    QString m_field;
-    QList<QMetaObject::Connection> m_connections;
+    FieldLink *m_link;
     TableModel *m_model;
     QTableView *m_view = nullptr;
     int m_listColumns = 0;
     bool m_refreshing = false;
-    bool m_hasFocus = false;
 };
 
 } // namespace ui
