@@ -3,6 +3,7 @@
 
 #include "support/ProgramFixture.h"
 
+#include "sheets/TFormProvozovatel.h"
 #include "sheets/TFormProvozovna.h"
 #include "sheets/TFormVyberNad.h"
 #include "sheets/TFormZarizeni.h"
@@ -83,6 +84,8 @@ protected:
 TEST_F(Screenshots, MainWindowAndSheets)
 {
     shoot(main.get(), QStringLiteral("main"));
+    dialogs.screens = {drive<sheets::TFormProvozovatel>([this](sheets::TFormProvozovatel *s) { shoot(s, QStringLiteral("provozovatel")); })};
+    QTest::mouseClick(main->PanelTab[1], Qt::LeftButton);
     dialogs.screens = {drive<sheets::TFormProvozovna>([this](sheets::TFormProvozovna *s) { shoot(s, QStringLiteral("provozovna")); })};
     QTest::mouseClick(main->PanelTab[2], Qt::LeftButton);
     dialogs.screens = {drive<sheets::TFormZarizeni>([this](sheets::TFormZarizeni *s) {
