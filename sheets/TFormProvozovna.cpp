@@ -162,10 +162,11 @@ void TFormProvozovna::DBEdit2Exit()
     ui::CheckIdf(DBEdit2); // only informs
 }
 
-void TFormProvozovna::DBLookupComboBox2CloseUp()
+void TFormProvozovna::DBLookupComboBox2CloseUp(bool chosen)
 {
-    // Only after a choice, which put the record into editing; a list closed unchosen changes nothing.
-    if (!DbfCisA->isOpen() || DbfCisA->row() < 0 || !Dbf1->isEditing())
+    // Only after a choice, which put the record into editing and the list on the chosen entry;
+    // a list closed unchosen changes nothing.
+    if (!chosen || !DbfCisA->isOpen() || DbfCisA->row() < 0 || !Dbf1->isEditing())
         return;
     Dbf1->setValue(u"CKO", DbfCisA->value(u"PUV"));
 }

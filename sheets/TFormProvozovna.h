@@ -57,7 +57,7 @@ public:
     void Dbf1NewRecord() override;
     bool Dbf1BeforePost() override;
     void DBEdit2Exit() override;
-    void DBLookupComboBox2CloseUp();
+    void DBLookupComboBox2CloseUp(bool chosen);
 
 protected:
     void buildForm() override;

@@ -140,7 +140,9 @@ void TFormZarizeni::buildForm()
                       .items = {QStringLiteral("0"), QStringLiteral("1")}})
                    .row;
     m_explanation37a = new QLabel(text("zařízení není (=0) / je (=1) součástí stávajícího ZV spal. zdroje (LCP)"));
-    m_row37a.append(m_explanation37a);
+    m_explanation37a->setObjectName(QStringLiteral("LabelPSELCP"));
+    m_explanation37a->setIndent(24);
+    rows().addNote(m_row37a, m_explanation37a);
     m_row37b = r.add({.caption = text("37b. Datum povolení zdroje - směrnice EU"), .field = QStringLiteral("DatKolSP"),
                       .kind = FieldKind::Date, .width = 100})
                    .row;
@@ -410,6 +412,9 @@ void TFormZarizeni::DBEdit43Exit()
     // Moving between the type and the numbers reports no number before the type is settled.
     if (focusIn({DBEdit3, DBEdit4, DBEdit43, DBLookupComboBox43}))
         return;
+    // A number stored short (by a load) is checked as the zero-filled one the save stores.
+    ui::PadThreeDigits(DBEdit3);
+    ui::PadThreeDigits(DBEdit4);
     if (CheckDeviceNumber(DBEdit3))
         CheckDeviceNumber(DBEdit4);
 }

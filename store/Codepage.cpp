@@ -49,6 +49,27 @@ const char16_t kCp1250High[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
+// Typographic characters that a code page may lack, with the nearest text it surely holds:
+// pasted quotation marks, dashes, the ellipsis and the typographic spaces keep their sense
+// instead of becoming '?'. Used only where the code page has no place for the character.
+const QHash<char16_t, const char *> &nearestText()
+{
+    static const QHash<char16_t, const char *> table = {
+        {0x2018, "'"}, {0x2019, "'"}, {0x201A, "'"}, {0x201B, "'"}, {0x2032, "'"},
+        {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x201F, "\""}, {0x2033, "\""},
+        {0x2039, "<"}, {0x203A, ">"},
+        {0x2010, "-"}, {0x2011, "-"}, {0x2012, "-"}, {0x2013, "-"}, {0x2014, "-"}, {0x2015, "-"},
+        {0x2212, "-"},
+        {0x2026, "..."},
+        {0x2000, " "}, {0x2001, " "}, {0x2002, " "}, {0x2003, " "}, {0x2004, " "}, {0x2005, " "},
+        {0x2006, " "}, {0x2007, " "}, {0x2008, " "}, {0x2009, " "}, {0x200A, " "}, {0x202F, " "},
+        {0x205F, " "}, {0x3000, " "},
+        // Characters of zero width have nothing to stand for.
+        {0x200B, ""}, {0x200C, ""}, {0x200D, ""}, {0x2060, ""}, {0xFEFF, ""},
+    };
+    return table;
+}
+
 struct Encoder {
     explicit Encoder(const char16_t *high)
     {
@@ -82,8 +103,10 @@ QByteArray encode(QStringView text, const Encoder &encoder)
             // One character outside the basic plane: one '?', not two.
             out.append('?');
             ++i;
+        } else if (const auto it = encoder.reverse.constFind(u); it != encoder.reverse.cend()) {
+            out.append(*it);
         } else {
-            out.append(encoder.reverse.value(u, '?'));
+            out.append(nearestText().value(u, "?"));
         }
     }
     return out;

@@ -11,11 +11,13 @@
 namespace store::codepage {
 
 QString fromCp852(QByteArrayView bytes);
-// A character with no place in code page 852 is written as '?'.
+// A character with no place in code page 852 is written as the nearest text the page holds
+// (typographic quotation marks as '"' and '\'', dashes as '-', the ellipsis as "...", the
+// typographic spaces as ' '), and as '?' where there is none.
 QByteArray toCp852(QStringView text);
 
 QString fromCp1250(QByteArrayView bytes);
-// A character with no place in Windows-1250 is written as '?'.
+// A character with no place in Windows-1250 is written as toCp852 writes it.
 QByteArray toCp1250(QStringView text);
 
 } // namespace store::codepage

@@ -146,10 +146,18 @@ public:
     QString start(int keyField, const QString &key)
     {
         if (!m_table.first())
-            return m_table.errorString();
+            return failedMove();
         if (keyField < 0 && !m_table.eof())
             return QStringLiteral("Pole '%1' nenalezeno.").arg(key);
         return QString();
+    }
+
+    // The message of a move that failed: a record in editing whose save was refused stops the
+    // walk, which would otherwise never reach the end.
+    QString failedMove() const
+    {
+        const QString error = m_table.errorString();
+        return error.isEmpty() ? QStringLiteral("Rozpracovaný záznam nelze uložit, databáze nebyla seřazena.") : error;
     }
 
 private:
@@ -216,7 +224,7 @@ QString SortTable(DbfTable &table, const QString &key1, const QString &key2, con
     const auto optionalKey = [&](int field) -> quint32 {
         return field < 0 ? 0 : quint32(czech::parseInteger(table.value(field)).value_or(0));
     };
-    for (; !table.eof(); table.next()) {
+    while (!table.eof()) {
         const QString text = table.value(f1);
         const auto value = czech::parseInteger(text);
         if (!value)
@@ -225,6 +233,8 @@ QString SortTable(DbfTable &table, const QString &key1, const QString &key2, con
         k2.append(optionalKey(f2));
         k3.append(optionalKey(f3));
         recNos.append(table.recNo());
+        if (!table.next())
+            return run.failedMove();
     }
     if (recNos.size() <= 1)
         return QString();
@@ -249,10 +259,12 @@ QString SortTableText(DbfTable &table, const QString &key1, const QString &key2,
 
     QVector<QByteArray> k[4];
     QVector<QByteArray> recNoTexts;
-    for (; !table.eof(); table.next()) {
+    while (!table.eof()) {
         for (int i = 0; i < 4; ++i)
             k[i].append(fields[i] < 0 ? QByteArray() : codepage::toCp1250(table.value(fields[i]).left(50)));
         recNoTexts.append(QByteArray::number(table.recNo()).rightJustified(50, '0'));
+        if (!table.next())
+            return run.failedMove();
     }
     if (recNoTexts.size() <= 1)
         return QString();

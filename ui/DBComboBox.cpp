@@ -5,6 +5,7 @@
 #include "store/DbfTable.h"
 
 #include <QFocusEvent>
+#include <QWheelEvent>
 
 namespace ui {
 
@@ -13,6 +14,7 @@ DBComboBox::DBComboBox(store::DbfTable *table, const QString &field, const QStri
     , m_link(new FieldLink(this))
 {
     setEditable(false);
+    setFocusPolicy(Qt::StrongFocus);
     addItems(items);
     connect(this, &QComboBox::activated, this, &DBComboBox::choose);
     connect(m_link, &FieldLink::refreshNeeded, this, &DBComboBox::refresh);
@@ -43,6 +45,15 @@ void DBComboBox::focusOutEvent(QFocusEvent *event)
     QComboBox::focusOutEvent(event);
     if (left)
         emit exited();
+}
+
+} // namespace ui
+
+namespace ui {
+
+void DBComboBox::wheelEvent(QWheelEvent *event)
+{
+    event->ignore(); // to the scrolling form
 }
 
 } // namespace ui

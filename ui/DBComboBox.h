@@ -10,7 +10,8 @@
 namespace ui {
 
 // A drop-down of fixed items bound to a field: the items are the only values offered, and
-// choosing one stores it.
+// choosing one (from the open list, or with the keys while the box has the focus) stores it;
+// the wheel over the closed box scrolls the form and changes nothing.
 class DBComboBox : public QComboBox
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void refresh();

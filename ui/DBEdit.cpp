@@ -5,7 +5,11 @@
 #include "store/DbfTable.h"
 #include "store/Proc.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMouseEvent>
 #include <QKeyEvent>
 
 #include <utility>
@@ -19,10 +23,7 @@ DBEdit::DBEdit(QWidget *parent)
     connect(m_link, &FieldLink::attributesChanged, this, &DBEdit::applyMask);
     connect(m_link, &FieldLink::refreshNeeded, this, &DBEdit::refresh);
     connect(m_link, &FieldLink::storeRequested, this, &DBEdit::updateRecord);
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        if (!m_refreshing)
-            m_userModified = true;
-    });
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::textWasEdited);
     connect(this, &QLineEdit::textChanged, this, [this] { emit changed(); });
 }
 
@@ -45,6 +46,54 @@ DBEdit *DBEdit::create(store::DbfTable *table, const QString &field, const QStri
 void DBEdit::bind(store::DbfTable *table, const QString &field)
 {
     m_link->bind(table, field);
+}
+
+QString DBEdit::filtered(const QString &text) const
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar taken = m_filter == KeyFilter::Digits ? store::DigitKeyFilter(c) : store::DecimalKeyFilter(out, c);
+        if (!taken.isNull() && taken != QChar(0x08))
+            out += taken;
+    }
+    return out;
+}
+
+void DBEdit::textWasEdited()
+{
+    if (m_refreshing)
+        return;
+    QString text = this->text();
+    int cursor = cursorPosition();
+    // A mask holds its places to their characters itself.
+    if (m_filter != KeyFilter::None && m_mask.isNull()) {
+        const QString kept = filtered(text);
+        if (kept != text) {
+            cursor = int(filtered(text.left(cursor)).size());
+            text = kept;
+            m_refreshing = true;
+            setText(text);
+            setCursorPosition(cursor);
+            m_refreshing = false;
+        }
+    }
+    m_userModified = true;
+    if (!table() || table()->isEditing())
+        return;
+    // Text that came without a key (a paste, an input method) begins the edit now; a new record
+    // begun on an empty table shows its defaults, and the text is put back over them.
+    if (!beginEdit()) {
+        refresh();
+        return;
+    }
+    if (this->text() != text) {
+        m_refreshing = true;
+        setText(text);
+        setCursorPosition(cursor);
+        m_refreshing = false;
+        m_userModified = true;
+    }
 }
 
 int DBEdit::fieldIndex() const
@@ -92,8 +141,17 @@ void DBEdit::refresh()
         setText(value);
     else
         setText(m_mask.display(value));
+    if (hasFocus())
+        placeCaretInMask();
     m_userModified = false;
     m_refreshing = false;
+}
+
+void DBEdit::placeCaretInMask()
+{
+    // Typing into a masked edit starts at its first empty place, not after its last one.
+    if (!m_mask.isNull() && !hasSelectedText())
+        setCursorPosition(m_mask.firstEmptyPlace(displayText()));
 }
 
 bool DBEdit::beginEdit()
@@ -116,8 +174,8 @@ bool DBEdit::updateRecord()
 
 void DBEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_userModified) {
-        refresh(); // Esc drops what was typed
+    if (event->key() == Qt::Key_Escape && m_userModified && table()) {
+        refresh(); // Esc drops what was typed into the field; in a plain edit it is the window's
         return;
     }
     if (isReadOnly() || m_filter == KeyFilter::None) {
@@ -167,10 +225,36 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
     }
 }
 
+// An input method's commit and the middle-click paste are filtered before they are inserted,
+// so that the edit's width is not spent on characters the filter drops.
+void DBEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (m_filter == KeyFilter::None || event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent kept(event->preeditString(), event->attributes());
+    kept.setCommitString(filtered(event->commitString()), event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&kept);
+}
+
+void DBEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() != Qt::MiddleButton || m_filter == KeyFilter::None || isReadOnly()
+        || !clipboard->supportsSelection()) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    deselect();
+    insert(filtered(clipboard->text(QClipboard::Selection)));
+}
+
 void DBEdit::focusInEvent(QFocusEvent *event)
 {
     const bool own = m_link->entered(event);
     QLineEdit::focusInEvent(event);
+    placeCaretInMask();
     if (own)
         emit entered();
 }

@@ -16,6 +16,10 @@ namespace ui {
 // of the form's edits are the signals entered (OnEnter), exited (OnExit, after the text is
 // stored) and changed (OnChange, whenever the shown text changes, also when the record moves).
 //
+// A key filter holds for the text itself, whatever brings it (keys, an input method's commit,
+// X11's middle-click paste, a drop), and text brought by any of them puts the record into
+// editing.
+//
 // An edit mask comes from the field (DbfTable::setEditMask); with a mask the stored value is
 // the typed characters without the mask's literals. An edit typed into but left incomplete
 // cannot be left; an empty one can.
@@ -60,9 +64,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void textWasEdited();
+    QString filtered(const QString &text) const;
     void applyMask();
+    void placeCaretInMask();
     bool beginEdit();
     int fieldIndex() const;
 

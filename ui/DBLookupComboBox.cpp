@@ -5,7 +5,13 @@
 #include "store/DbfTable.h"
 
 #include <QFocusEvent>
+#include <QWheelEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyleOptionComboBox>
+#include <QToolTip>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace ui {
@@ -17,6 +23,7 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent)
 {
     connect(m_link, &FieldLink::refreshNeeded, this, &DBLookupComboBox::refresh);
     setEditable(false);
+    setFocusPolicy(Qt::StrongFocus); // the wheel scrolls the form, it neither focuses nor chooses
     setMaxVisibleItems(20);
     setModel(m_model);
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::choose);
@@ -65,6 +72,11 @@ void DBLookupComboBox::refresh()
     // An empty field shows an empty box: the empty code of a list is a group heading, no entry.
     const int row = value.isEmpty() ? -1 : m_model->findRow(keyColumn(), value);
     setCurrentIndex(active ? row : -1);
+    // A code list stands on the code shown, as handlers read the entry's other columns from it.
+    // A sheet table serving as the list is not moved under its own screen.
+    store::DbfTable *list = m_model->table();
+    if (active && row >= 0 && list && list->isReadOnly() && list->isOpen() && list->row() != row)
+        list->goToRow(row);
     m_refreshing = false;
 }
 
@@ -81,11 +93,13 @@ void DBLookupComboBox::choose(int row)
     if (list)
         list->goToRow(row);
     m_link->store(key);
+    m_chosen = true;
     refresh();
 }
 
 void DBLookupComboBox::showPopup()
 {
+    m_chosen = false;
     emit dropDown();
     if (!m_view) {
         // The list view of the columns side by side is made when first needed: a screen has
@@ -103,20 +117,83 @@ void DBLookupComboBox::showPopup()
         hideExtraColumns();
     }
     m_view->resizeColumnsToContents();
+    QComboBox::showPopup();
+    placePopup();
+}
+
+void DBLookupComboBox::placePopup()
+{
+    // The closed box's column is hidden in the list, so the box's own measure of the popup
+    // (from that column) is empty: the popup is sized here, as many rows as the screen gives
+    // below the box (or above it when there is more room there) and the columns side by side.
+    QWidget *popup = m_view->window();
+    if (!popup || popup == window())
+        return;
     int width = 0;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (!m_view->isColumnHidden(c))
             width += m_view->columnWidth(c);
     }
-    m_view->setMinimumWidth(std::max(width + 24, this->width()));
-    QComboBox::showPopup();
+    const int rowHeight = m_model->rowCount() > 0 ? m_view->rowHeight(0) : m_view->verticalHeader()->defaultSectionSize();
+    const int rows = std::min(maxVisibleItems(), std::max(m_model->rowCount(), 1));
+    // The popup's frame, margins and scroll bar around the list's rows, as the box made it.
+    const QScrollBar *bar = m_view->verticalScrollBar();
+    const int barWidth = bar->isVisible() ? bar->width() : 0;
+    const int chromeWidth = popup->width() - m_view->viewport()->width() - barWidth;
+    const int chromeHeight = popup->height() - m_view->viewport()->height();
+    const int scrollBar = m_model->rowCount() > rows ? bar->sizeHint().width() : 0;
+    QSize size(std::max(width + scrollBar + chromeWidth, this->width()), rows * rowHeight + chromeHeight);
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(QPoint(), size);
+    const QPoint below = mapToGlobal(QPoint(0, height()));
+    const QPoint above = mapToGlobal(QPoint(0, 0));
+    const int roomBelow = screen.bottom() - below.y();
+    const int roomAbove = above.y() - screen.top();
+    const bool down = size.height() <= roomBelow || roomBelow >= roomAbove;
+    size = size.boundedTo(QSize(screen.width(), down ? roomBelow : roomAbove));
+    QPoint at(std::clamp(below.x(), screen.left(), std::max(screen.left(), screen.right() - size.width() + 1)),
+              down ? below.y() : above.y() - size.height());
+    popup->setGeometry(QRect(at, size));
+    // The current row in a shown column, scrolled into view, so that the keys move from it.
+    if (currentIndex() >= 0) {
+        const QModelIndex shown = m_model->index(currentIndex(), 0);
+        m_view->setCurrentIndex(shown);
+        m_view->scrollTo(shown, QAbstractItemView::PositionAtCenter);
+    }
 }
 
 void DBLookupComboBox::hidePopup()
 {
     QComboBox::hidePopup();
     // The chosen row is stored after the popup hides; the close-up comes after that.
-    QMetaObject::invokeMethod(this, &DBLookupComboBox::closedUp, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit closedUp(std::exchange(m_chosen, false)); }, Qt::QueuedConnection);
+}
+
+bool DBLookupComboBox::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || currentText().isEmpty())
+        return QComboBox::event(event);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    QRect room = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // A control laid over the box (a picker's button, the identifier) covers part of the text.
+    for (const QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || child->isWindow() || !child->geometry().intersects(room))
+            continue;
+        if (child->geometry().center().x() > room.center().x())
+            room.setRight(std::min(room.right(), child->geometry().left() - 1));
+        else
+            room.setLeft(std::max(room.left(), child->geometry().right() + 1));
+    }
+    if (fontMetrics().horizontalAdvance(currentText()) <= room.width())
+        return QComboBox::event(event);
+    QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), currentText(), this);
+    return true;
+}
+
+void DBLookupComboBox::wheelEvent(QWheelEvent *event)
+{
+    event->ignore(); // to the scrolling form; the open list scrolls in its own view
 }
 
 void DBLookupComboBox::focusInEvent(QFocusEvent *event)

@@ -44,18 +44,21 @@ public:
 
 signals:
     void dropDown();   // before the list drops down
-    void closedUp();   // after it closed, the chosen row stored
+    void closedUp(bool chosen); // after it closed; chosen: a row was chosen and stored
     void exited();
     void entered();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void refresh();
     void choose(int row);
     void hideExtraColumns();
+    void placePopup();
     int keyColumn() const { return int(m_model->columns().size()) - 1; }
 
     FieldLink *m_link;
@@ -63,6 +66,7 @@ private:
     QTableView *m_view = nullptr;
     int m_listColumns = 0;
     bool m_refreshing = false;
+    bool m_chosen = false;
 };
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "FileDialog.h"
 #include "FolderChooser.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <memory>
 
 namespace ui {
 
@@ -67,12 +70,17 @@ public:
     void beep() override { QApplication::beep(); }
     QString openFile(QWidget *parent, const QString &title, const QString &directory) override
     {
-        return QFileDialog::getOpenFileName(parent, title, directory);
+        return runFileDialog(makeFileDialog(parent, title, directory, QString(), QFileDialog::AcceptOpen));
     }
     QString saveFile(QWidget *parent, const QString &title, const QString &directory,
                      const QString &filter) override
     {
-        return QFileDialog::getSaveFileName(parent, title, directory, filter);
+        return runFileDialog(makeFileDialog(parent, title, directory, filter, QFileDialog::AcceptSave));
+    }
+    static QString runFileDialog(QFileDialog *dialog)
+    {
+        const std::unique_ptr<QFileDialog> owned(dialog);
+        return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     }
     QString chooseFolder(QWidget *parent, const QString &title, const QString &root) override
     {

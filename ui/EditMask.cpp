@@ -110,4 +110,14 @@ bool EditMask::isBlank(const QString &displayed) const
     return true;
 }
 
+int EditMask::firstEmptyPlace(const QString &displayed) const
+{
+    for (qsizetype i = 0; i < m_places.size(); ++i) {
+        const QChar c = i < displayed.size() ? displayed.at(i) : m_blank;
+        if (m_places.at(i).input && (c == m_blank || c == u' '))
+            return int(i);
+    }
+    return int(m_places.size());
+}
+
 } // namespace ui

@@ -24,6 +24,9 @@ public:
     QString display(const QString &stored) const;
     // Whether what the edit shows has no place filled.
     bool isBlank(const QString &displayed) const;
+    // The position of the first empty place in what the edit shows (after the last place when
+    // all are filled).
+    int firstEmptyPlace(const QString &displayed) const;
 
 private:
     struct Place

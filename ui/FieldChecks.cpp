@@ -47,6 +47,10 @@ bool SortTable(QWidget *parent, store::DbfTable *table, const QString &key1, con
 {
     if (!table)
         return false;
+    // The record being edited is saved first; a save the screen's check refuses ends the sort
+    // here, the record still in editing: the check has told the user why.
+    if (table->isEditing() && !table->post())
+        return false;
     const QString error = store::SortTable(*table, key1, key2, key3, progress);
     if (!error.isEmpty())
         Dialogs::error(parent, error);

@@ -1,6 +1,9 @@
 #include "FormRows.h"
 
+#include <QComboBox>
 #include <QGridLayout>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
@@ -81,6 +84,36 @@ QLabel *FormRows::addCaption(const QString &caption)
     auto *label = new QLabel(caption);
     m_grid->addWidget(label, m_row++, 0, 1, 2);
     return label;
+}
+
+void FormRows::addNote(Row &row, QWidget *note)
+{
+    m_grid->addWidget(note, m_row++, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    row.controls.append(note);
+}
+
+void FormRows::overlay(QComboBox *box, QWidget *control, Over where)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const int arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box).width();
+    auto *layout = new QHBoxLayout(box);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setSpacing(0);
+    control->setSizePolicy(control->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    if (where == Over::Arrow) {
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addStretch();
+        layout->addWidget(control);
+    } else {
+        const int right = std::max(arrow, 16) + 2;
+        layout->setContentsMargins(0, 0, right, 0);
+        layout->addWidget(control);
+        layout->addStretch();
+        // The box is as wide as the edit and the arrow; its list drops down as wide as it needs.
+        if (control->minimumWidth() == control->maximumWidth())
+            box->setFixedWidth(control->maximumWidth() + right);
+    }
 }
 
 } // namespace ui

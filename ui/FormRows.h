@@ -4,6 +4,7 @@
 #include <QString>
 #include <initializer_list>
 
+class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -43,6 +44,13 @@ public:
     // A control or frame that spans the whole row.
     void addWide(QWidget *widget);
     QLabel *addCaption(const QString &caption);
+    // A note under the caption of the row before, from the captions' column on; it is shown
+    // and hidden with that row.
+    void addNote(Row &row, QWidget *note);
+    // Lays a control over a drop-down: over its arrow (a button that takes the arrow's place),
+    // or over its text (an edit that shows the stored code, the arrow left free).
+    enum class Over { Arrow, Text };
+    static void overlay(QComboBox *box, QWidget *control, Over where);
     int row() const { return m_row; }
 
     // A caption followed by a run of dots up to the field, as the form's captions end.

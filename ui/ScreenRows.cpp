@@ -133,8 +133,6 @@ void ScreenRows::place(const FieldRow &row, BuiltRow &built)
         controls.append(built.items);
     if (built.lookup)
         controls.append(built.lookup);
-    if (built.tree)
-        controls.append(built.tree);
 
     if (row.join && m_hasLast) {
         // A second field of the row above, after its text ("/" between two numbers).
@@ -162,6 +160,8 @@ void ScreenRows::place(const FieldRow &row, BuiltRow &built)
     built.row = m_rows.addRow(caption, controls, row.hint);
     if (row.indent)
         built.row.label->setIndent(24);
+    if (built.tree) // the tree picker's button takes the place of the drop-down's arrow
+        FormRows::overlay(built.lookup, built.tree, FormRows::Over::Arrow);
     m_last = built;
     m_hasLast = true;
 }

@@ -57,7 +57,8 @@ void SheetFrame::ensureBuilt()
     m_scroll->setWidget(m_fields);
     m_scroll->setWidgetResizable(true);
     m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
-    // A click on the panel or on a button that takes no focus leaves the focus where it is.
+    // Tab goes from the last field on to the list, and a click on the panel or on a button that
+    // takes no focus leaves the focus where it is.
     m_scroll->setFocusPolicy(Qt::NoFocus);
 
     m_ic->setObjectName(QStringLiteral("DBEditIC"));
@@ -103,6 +104,8 @@ void SheetFrame::ensureBuilt()
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
     buildForm();
+    // Room left over goes below the last row, not between the rows.
+    grid->setRowStretch(m_rows->row(), 1);
 }
 
 SheetFrame::~SheetFrame()
@@ -175,7 +178,10 @@ SheetFrame::EstablishmentRow SheetFrame::addEstablishmentRow(store::DbfTable *es
     r.lookup->bind(Dbf1, QStringLiteral("IdfProv"));
     r.lookup->setDropDownRows(20);
     r.lookup->setFixedWidth(320);
-    rows().add(FormRows::dotted(QStringLiteral("8. Ident. provozovny  (ČKÚ_IČP_R)")), {r.edit, r.lookup});
+    // The identifier stands over the drop-down's text, its arrow beside it.
+    rows().add(FormRows::dotted(QStringLiteral("8. Ident. provozovny  (ČKÚ_IČP_R)")), {r.lookup});
+    FormRows::overlay(r.lookup, r.edit, FormRows::Over::Text);
+    r.edit->setAccessibleName(r.lookup->accessibleName());
     connect(r.edit, &DBEdit::exited, this, [this] { DBEdit2Exit(); });
     connect(r.lookup, &DBLookupComboBox::exited, this, [this] { DBEdit2Exit(); });
     m_establishment = r;

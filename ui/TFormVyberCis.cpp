@@ -159,9 +159,8 @@ std::optional<QString> TFormVyberCis::pick(QWidget *caller, const Use &use)
                                    .arg(use.expand + 1));
         return std::nullopt;
     }
+    // A refilled tree has nothing selected; a kept one keeps the node chosen last time.
     SelectedText.clear();
-    TreeView1->clearSelection();
-    TreeView1->setCurrentItem(nullptr);
     if (Dialogs::exec(this) != QDialog::Accepted)
         return std::nullopt;
     return SelectedText;

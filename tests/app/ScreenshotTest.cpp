@@ -8,11 +8,14 @@
 #include "sheets/TFormVyberNad.h"
 #include "sheets/TFormZarizeni.h"
 #include "ui/DBGrid.h"
+#include "ui/DBLookupComboBox.h"
+#include "ui/FileDialog.h"
 #include "ui/TFormVyberCis.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QComboBox>
 #include <QTreeWidget>
 
 namespace {
@@ -78,6 +81,15 @@ protected:
                               : window->grab();
         EXPECT_TRUE(picture.save(m_out + u'/' + name + QStringLiteral(".png")));
     }
+    // A drop-down opened over its screen.
+    void shootDropDown(QComboBox *box, const QString &name)
+    {
+        box->window()->raise();
+        box->showPopup();
+        QTest::qWait(200);
+        shoot(box->view()->window(), name);
+        box->hidePopup();
+    }
     QString m_out;
 };
 
@@ -86,10 +98,16 @@ TEST_F(Screenshots, MainWindowAndSheets)
     shoot(main.get(), QStringLiteral("main"));
     dialogs.screens = {drive<sheets::TFormProvozovatel>([this](sheets::TFormProvozovatel *s) { shoot(s, QStringLiteral("provozovatel")); })};
     QTest::mouseClick(main->PanelTab[1], Qt::LeftButton);
-    dialogs.screens = {drive<sheets::TFormProvozovna>([this](sheets::TFormProvozovna *s) { shoot(s, QStringLiteral("provozovna")); })};
+    dialogs.screens = {drive<sheets::TFormProvozovna>([this](sheets::TFormProvozovna *s) {
+        shoot(s, QStringLiteral("provozovna"));
+        shootDropDown(s->DBLookupComboBox2, QStringLiteral("provozovna-nuts"));
+        shootDropDown(s->Skladba[0].lookup, QStringLiteral("provozovna-skladba"));
+    })};
     QTest::mouseClick(main->PanelTab[2], Qt::LeftButton);
     dialogs.screens = {drive<sheets::TFormZarizeni>([this](sheets::TFormZarizeni *s) {
         shoot(s, QStringLiteral("zarizeni-b1"));
+        shootDropDown(s->DBLookupComboBox1, QStringLiteral("zarizeni-provozovny"));
+        shootDropDown(s->KatKatal.lookup, QStringLiteral("zarizeni-katkatal"));
         s->listGrid()->selectRow(2);
         shoot(s, QStringLiteral("zarizeni-b2"));
         s->listGrid()->selectRow(0);
@@ -108,6 +126,12 @@ TEST_F(Screenshots, MainWindowAndSheets)
     picker->show();
     shoot(picker, QStringLiteral("vybernad"));
     picker->hide();
+    std::unique_ptr<QFileDialog> files(ui::makeFileDialog(main.get(), QStringLiteral("Vyberte soubor z databáze k načtení"),
+                                                          dir.file(QStringLiteral("Data")), QString(),
+                                                          QFileDialog::AcceptOpen));
+    files->show();
+    QTest::qWait(500);
+    shoot(files.get(), QStringLiteral("soubory"));
 }
 
 } // namespace

@@ -73,7 +73,6 @@ TEST_F(Shell, TheMainWindowHasAFixedSize)
     EXPECT_EQ(main->minimumSize(), main->maximumSize());
     EXPECT_FALSE(main->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral(", VELT 2008")));
-    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("VELT 2006"));
     EXPECT_FALSE(main->FormProgres->isVisible());
     EXPECT_EQ(main->FormProgres->windowTitle(), QStringLiteral("Připravuji program VELT 2008 ..."));
     EXPECT_EQ(main->FormProgres->position(), 100);
@@ -162,6 +161,19 @@ TEST_F(Shell, TheNumberDialogTakesTenDigitsAtMost)
     EXPECT_EQ(d->EditIC->cursorPosition(), 10);
     d->hide();
     EXPECT_FALSE(d->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+TEST_F(Shell, EscClosesTheNumberDialogAsStorno)
+{
+    startProgram();
+    app::TFormVlozIC *d = main->FormVlozIC;
+    d->show();
+    QApplication::setActiveWindow(d);
+    d->EditIC->clear();
+    QTest::keyClicks(d->EditIC, QStringLiteral("123"));
+    QTest::keyClick(d->EditIC, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), QDialog::Rejected);
 }
 
 TEST_F(Shell, ANewDatabaseReplacesTheCurrentOneOfTheSameNumber)

@@ -75,6 +75,28 @@ TEST_F(Provozovna, ANewRecordHasItsDefaultsAndTheFocusInTheIdentifier)
     });
 }
 
+// The caret of the identifier's mask stands at its first empty place whenever the focus is
+// put there: right after Insert, and when a message puts the focus back.
+TEST_F(Provozovna, DigitsTypedWhereTheFocusIsPutLandInTheMask)
+{
+    onScreen([this](sheets::TFormProvozovna *s) {
+        click(s, ui::DBNavigator::Insert);
+        ASSERT_EQ(QApplication::focusWidget(), s->DBEdit2);
+        QTest::keyClicks(s->DBEdit2, QStringLiteral("12345"));
+        QTest::keyClick(s->DBEdit2, Qt::Key_Tab);
+        EXPECT_EQ(dialogs.messageTexts().value(0), QStringLiteral("Neplatná vstupní hodnota. Změny zrušíte klávesou Esc."));
+        ASSERT_EQ(QApplication::focusWidget(), s->DBEdit2);
+        s->DBEdit2->setCursorPosition(s->DBEdit2->text().size()); // where a click at the end puts it
+        s->DBEdit2->clearFocus();
+        s->DBEdit2->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(s->DBEdit2, QStringLiteral("6781"));
+        EXPECT_EQ(s->DBEdit2->storedText(), QStringLiteral("123456781"));
+        click(s, ui::DBNavigator::Post);
+        EXPECT_EQ(s->Dbf1->state(), store::DbfTable::State::Browse);
+    });
+    EXPECT_EQ(identifiers(), QStringList({QStringLiteral("123456781")}));
+}
+
 TEST_F(Provozovna, AGoodIdentifierIsSavedAsNineDigits)
 {
     onScreen([this](sheets::TFormProvozovna *s) {
@@ -161,6 +183,37 @@ TEST_F(Provozovna, ChoosingARegionFillsItsCodes)
     });
 }
 
+// Closing the list unchosen leaves the region's codes as they are, wherever the list stood;
+// the list follows the region shown.
+TEST_F(Provozovna, ARegionListClosedWithoutAChoiceChangesNothing)
+{
+    onScreen([](sheets::TFormProvozovna *s) {
+        ui::DBLookupComboBox *nuts = s->DBLookupComboBox2;
+        auto *model = static_cast<ui::TableModel *>(nuts->model());
+        insertWithIdentifier(s, QStringLiteral("123456781"));
+        nuts->showPopup();
+        nuts->view()->setCurrentIndex(model->index(model->findRow(4, QStringLiteral("CZ0201")), 0));
+        QTest::keyClick(nuts->view(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(s->Dbf1->value(u"CKO"), QStringLiteral("3201"));
+        click(s, ui::DBNavigator::Post);
+
+        QTest::keyClicks(s->DBEditNazev, QStringLiteral("Sklad")); // in editing again
+        ASSERT_TRUE(s->Dbf1->isEditing());
+        s->DbfCisA->goToRow(0);
+        nuts->showPopup();
+        nuts->hidePopup();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s->Dbf1->value(u"NUTS"), QStringLiteral("CZ0201"));
+        EXPECT_EQ(s->Dbf1->value(u"CKO"), QStringLiteral("3201"));
+        click(s, ui::DBNavigator::Post);
+        s->DbfCisA->goToRow(0);
+        s->Dbf1->first();
+        EXPECT_EQ(s->DbfCisA->value(u"NUTS"), QStringLiteral("CZ0201"));
+    });
+    EXPECT_EQ(table().value(u"CKO"), QStringLiteral("3201"));
+}
+
 TEST_F(Provozovna, ACodeMissingFromItsListShowsAnEmptyBox)
 {
     writeTable(dir.file(QStringLiteral("Data/0000000123-2.dbf")), store::schemas::sheetFields(2), {});
@@ -220,6 +273,40 @@ TEST_F(Provozovna, SortingOrdersTheIdentifiersAndDropsDeletedRecords)
     EXPECT_EQ(table().physicalRecordCount(), 3);
 }
 
+// A record whose save the identifier check refuses ends the sort at once: each message comes
+// once, the record stays in editing and the file is not rewritten.
+TEST_F(Provozovna, ASortEndsAtOnceWhenTheRecordCannotBeSaved)
+{
+    const struct
+    {
+        const char *name;
+        const char *digits;
+    } cases[] = {{"an incomplete identifier", "12345"}, {"nothing typed after Insert", ""}};
+    onScreen([&](sheets::TFormProvozovna *s) {
+        insertWithIdentifier(s, QStringLiteral("100000001"));
+        click(s, ui::DBNavigator::Post);
+        for (const auto &c : cases) {
+            dialogs.messages.clear();
+            insertWithIdentifier(s, QString::fromLatin1(c.digits));
+            QTest::mouseClick(s->sortButton(), Qt::LeftButton);
+            // The save's check speaks last, once; leaving the edit may have spoken before it.
+            const QStringList texts = dialogs.messageTexts();
+            EXPECT_EQ(texts.mid(texts.size() - 2),
+                      QStringList({QStringLiteral("ČKÚ_IČP_R nemá 9 znaků."),
+                                   QStringLiteral("Poslední znak ČKÚ_IČP_R musí být \"1\".")}))
+                << c.name;
+            EXPECT_LE(texts.size(), 4) << c.name << ": " << texts.join(u'|').toStdString();
+            for (const QString &t : texts)
+                EXPECT_FALSE(t.contains(QStringLiteral("celočíselná"))) << c.name << ": " << t.toStdString();
+            EXPECT_EQ(s->Dbf1->state(), store::DbfTable::State::Insert) << c.name;
+            EXPECT_FALSE(main->FormProgres->isVisible()) << c.name;
+            click(s, ui::DBNavigator::Cancel);
+        }
+    });
+    EXPECT_EQ(identifiers(), QStringList({QStringLiteral("100000001")}));
+    EXPECT_EQ(table().physicalRecordCount(), 1);
+}
+
 TEST_F(Provozovna, TabFollowsTheRowsAndLabelsNameTheirFields)
 {
     onScreen([](sheets::TFormProvozovna *s) {
@@ -238,6 +325,31 @@ TEST_F(Provozovna, TabFollowsTheRowsAndLabelsNameTheirFields)
         ASSERT_NE(nuts, labels.end());
         EXPECT_EQ((*nuts)->buddy(), s->DBEditNUTS);
         EXPECT_EQ(s->Skladba[0].code->toolTip().left(22), QStringLiteral("Směrnice 2001/80/EC o "));
+    });
+}
+
+TEST_F(Provozovna, TabFromTheLastFieldGoesToTheList)
+{
+    onScreen([](sheets::TFormProvozovna *s) {
+        focusTo(s->OchranaDat.lookup);
+        QTest::keyClick(s->OchranaDat.lookup, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), s->listGrid())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    });
+}
+
+// The rows keep their spacing when the form is shorter than its window: the room left goes
+// below the last row, none around the caption of row 18.
+TEST_F(Provozovna, RowsKeepTheirSpacingAroundCaptions)
+{
+    onScreen([](sheets::TFormProvozovna *s) {
+        QCoreApplication::processEvents();
+        const auto top = [s](QWidget *w) { return w->mapTo(s, QPoint()).y(); };
+        const int rowStep = top(s->DBEditUTJ) - top(s->DBEditZUJ);
+        EXPECT_GT(rowStep, 0);
+        // Row 17, the caption of 18, then its first line: two steps, give or take a few pixels.
+        EXPECT_LE(top(s->Skladba[0].lookup) - top(s->SklPar4.lookup), 2 * rowStep + 4);
+        EXPECT_EQ(top(s->DBEditEMail) - top(s->DBEditTelFax), rowStep);
     });
 }
 

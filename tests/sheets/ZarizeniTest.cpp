@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -124,6 +125,49 @@ TEST_F(Zarizeni, TheLayoutFollowsTheTypeShown)
     });
 }
 
+// Where the form has its controls: the picker's button in place of the drop-down's arrow, the
+// identifier over the establishments' drop-down with its arrow free, and the explanation of
+// 37a under its caption.
+TEST_F(Zarizeni, ControlsStandWhereTheFormHasThem)
+{
+    onScreen([](TFormZarizeni *s) {
+        s->applyLayout(QStringLiteral("1"));
+        QCoreApplication::processEvents();
+        const auto arrowOf = [](QComboBox *box) {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+        };
+        const std::pair<ui::CodeField *, QPushButton *> pickers[] = {
+            {&s->KatKatal, s->BitBtn1}, {&s->KatCOR, s->BitBtn2}, {&s->TechSpec, s->BitBtn3}};
+        for (const auto &[field, button] : pickers) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            ASSERT_EQ(button->parentWidget(), field->lookup);
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_TRUE(button->geometry().contains(arrowOf(field->lookup)));
+            EXPECT_EQ(button->geometry().right(), field->lookup->rect().right());
+        }
+        ASSERT_EQ(s->DBEdit2->parentWidget(), s->DBLookupComboBox1);
+        EXPECT_EQ(s->DBEdit2->geometry().left(), 0);
+        EXPECT_FALSE(s->DBEdit2->geometry().intersects(arrowOf(s->DBLookupComboBox1)));
+
+        auto *note = s->findChild<QLabel *>(QStringLiteral("LabelPSELCP"));
+        ASSERT_NE(note, nullptr);
+        QLabel *caption = nullptr;
+        for (QLabel *l : s->findChildren<QLabel *>())
+            caption = l->buddy() == s->DBComboBoxPSELCP ? l : caption;
+        ASSERT_NE(caption, nullptr);
+        const QRect noteRect(note->mapTo(s, QPoint()), note->size());
+        const QRect captionRect(caption->mapTo(s, QPoint()), caption->size());
+        const QRect boxRect(s->DBComboBoxPSELCP->mapTo(s, QPoint()), s->DBComboBoxPSELCP->size());
+        EXPECT_GE(noteRect.top(), std::max(captionRect.bottom(), boxRect.bottom()));
+        EXPECT_EQ(noteRect.left(), captionRect.left());
+        EXPECT_TRUE(note->isVisible());
+        s->applyLayout(QStringLiteral("2"));
+        EXPECT_FALSE(note->isVisible());
+    });
+}
+
 TEST_F(Zarizeni, CombustionNumbersLieFrom001To099)
 {
     onScreen([this](TFormZarizeni *s) {
@@ -200,6 +244,32 @@ TEST_F(Zarizeni, MovingBetweenTheTypeAndTheNumbersReportsNothing)
     });
 }
 
+// A number stored short (by a load) is zero-filled before leaving the type checks it.
+TEST_F(Zarizeni, LeavingTheTypeChecksTheZeroFilledNumbers)
+{
+    QStringList v(44);
+    v[0] = QStringLiteral("0000000123");
+    v[1] = QStringLiteral("123456781");
+    v[2] = QStringLiteral("5");  // CisZar29
+    v[4] = QStringLiteral("7");  // CisZar32
+    v[7] = QStringLiteral("2");  // TypZar
+    main->CloseTables();
+    writeTable(dir.file(QStringLiteral("Data/0000000123-3.dbf")), store::schemas::sheetFields(3), {v});
+    main->OpenDatabase();
+    onScreen([this](TFormZarizeni *s) {
+        choose(s->DBLookupComboBox43, QStringLiteral("1"));
+        focusTo(s->DBEditCisZar31);
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(s->Dbf1->value(u"CisZar29"), QStringLiteral("005"));
+        EXPECT_EQ(s->Dbf1->value(u"CisZar32"), QStringLiteral("007"));
+        click(s, ui::DBNavigator::Post);
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    });
+    devices().first();
+    EXPECT_EQ(devices().value(u"TypZar"), QStringLiteral("1"));
+    EXPECT_EQ(devices().value(u"CisZar29"), QStringLiteral("005"));
+}
+
 TEST_F(Zarizeni, TheSaveChecksInTheirOrder)
 {
     onScreen([this](TFormZarizeni *s) {
@@ -231,6 +301,23 @@ TEST_F(Zarizeni, TheSaveChecksInTheirOrder)
         EXPECT_EQ(s->Dbf1->state(), store::DbfTable::State::Insert);
     });
     EXPECT_EQ(devices().recordCount(), 1);
+}
+
+TEST_F(Zarizeni, ASortEndsAtOnceWhenTheNewDeviceCannotBeSaved)
+{
+    onScreen([this](TFormZarizeni *s) {
+        click(s, ui::DBNavigator::Insert);
+        type(s->DBEdit3, QStringLiteral("5"));
+        forget();
+        QTest::mouseClick(s->sortButton(), Qt::LeftButton);
+        EXPECT_EQ(texts().mid(texts().size() - 2),
+                  QStringList({QStringLiteral("ČKÚ_IČP_R nemá 9 znaků."),
+                               QStringLiteral("Poslední znak ČKÚ_IČP_R musí být \"1\".")}));
+        EXPECT_LE(texts().size(), 6) << texts().join(u'|').toStdString();
+        EXPECT_EQ(s->Dbf1->state(), store::DbfTable::State::Insert);
+        EXPECT_EQ(s->Dbf1->value(u"CisZar29"), QStringLiteral("005"));
+    });
+    EXPECT_EQ(devices().physicalRecordCount(), 0);
 }
 
 TEST_F(Zarizeni, MonthsAreCheckedWhileTypedAndInTheirOrder)

@@ -64,6 +64,33 @@ TEST_P(CodepageTest, CharactersWithoutAPlaceBecomeQuestionMarks)
     EXPECT_FALSE(cp.encode(u"\u03A9\u20AC\u2603").contains('\x1A'));
 }
 
+TEST_P(CodepageTest, TypographicCharactersWithoutAPlaceBecomeTheirNearest)
+{
+    const CodePage cp = GetParam();
+    const bool cp1250 = std::string(cp.codec) == "cp1250";
+    // Each character as it was pasted, and what the code page stores: its own place where it
+    // has one, else the nearest text.
+    const struct
+    {
+        const char16_t *pasted;
+        QByteArray cp852;
+        QByteArray cp1250;
+    } cases[] = {
+        {u"\u201EAno\u201C", "\"Ano\"", "\x84" "Ano\x93"},
+        {u"\u2018a\u2019", "'a'", "\x91" "a\x92"},
+        {u"1\u20132 \u2014 3", "1-2 - 3", "1\x96" "2 \x97 3"},
+        {u"atd\u2026", "atd...", "atd\x85"},
+        {u"10\u202F000\u2009m", "10 000 m", "10 000 m"},
+        {u"\u2212" "5", "-5", "-5"},
+        {u"a\u200Bb", "ab", "ab"},
+        {u"1\u00A0kg", "1\xFF" "kg", "1\xA0" "kg"}, // the code pages' own no-break space
+    };
+    for (const auto &c : cases) {
+        const QString pasted = QString::fromUtf16(c.pasted);
+        EXPECT_EQ(cp.encode(pasted), cp1250 ? c.cp1250 : c.cp852) << pasted.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(CodePages, CodepageTest,
                          ::testing::Values(CodePage{"cp852", fromCp852, toCp852},
                                            CodePage{"cp1250", fromCp1250, toCp1250}),

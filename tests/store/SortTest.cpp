@@ -201,6 +201,23 @@ TEST_F(SortTableTest, AnUnreadableFirstKeyStopsTheSort)
     EXPECT_EQ(TestDir::readBytes(path()), before);
 }
 
+TEST_F(SortTableTest, ARefusedSaveOfTheRecordInEditingStopsTheSort)
+{
+    makeDevices({{QStringLiteral("123456781"), QStringLiteral("1"), QStringLiteral("2")},
+                 {QStringLiteral("123456781"), QStringLiteral("1"), QStringLiteral("1")}});
+    const QByteArray before = TestDir::readBytes(path());
+    int refusals = 0;
+    table.onBeforePost = [&] { return ++refusals > 100; }; // a loop would end here, saved
+    ASSERT_TRUE(table.edit());
+    EXPECT_EQ(sort(), QStringLiteral("Rozpracovaný záznam nelze uložit, databáze nebyla seřazena."));
+    EXPECT_EQ(refusals, 1);
+    EXPECT_TRUE(table.isEditing());
+    EXPECT_FALSE(table.controlsDisabled());
+    table.cancel();
+    table.close();
+    EXPECT_EQ(TestDir::readBytes(path()), before);
+}
+
 TEST_F(SortTableTest, UnreadableLaterKeysCountAsZero)
 {
     makeDevices({{QStringLiteral("123456781"), QStringLiteral("x"), QStringLiteral("2")},

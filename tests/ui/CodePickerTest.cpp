@@ -92,6 +92,26 @@ TEST_F(CodePicker, AHeadingGivesAnEmptyResultAndNothingSelectedCancels)
     EXPECT_FALSE(result);
 }
 
+// A screen that keeps its tree between uses finds the node it chose still selected.
+TEST_F(CodePicker, AKeptTreeKeepsItsSelection)
+{
+    ASSERT_TRUE(pickWith([this](ui::TFormVyberCis *p) {
+        item(QStringLiteral("0004 oxid siřičitý"))->setSelected(true);
+        QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
+    }));
+    QStringList selected;
+    dialogs.screens = {[&](QDialog *d) {
+        for (QTreeWidgetItem *i : picker.TreeView1->selectedItems())
+            selected.append(i->text(0));
+        QTest::mouseClick(picker.BitBtn1, Qt::LeftButton);
+        return d->result();
+    }};
+    const auto again = picker.pick(nullptr, {&list, false, QRect(), -1});
+    EXPECT_EQ(selected, QStringList({QStringLiteral("0004 oxid siřičitý")}));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->left(4), QStringLiteral("0004"));
+}
+
 TEST_F(CodePicker, ADoubleClickChooses)
 {
     const auto result = pickWith([this](ui::TFormVyberCis *p) {

@@ -1,20 +1,29 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDir.h"
 
+#include "ui/DBComboBox.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupComboBox.h"
 #include "ui/DBNavigator.h"
 #include "ui/EditMask.h"
+#include "ui/FileDialog.h"
 #include "ui/FormRows.h"
 #include "ui/TableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -53,9 +62,25 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A drop-down of Kod over a code list of these rows (code, text), in the window.
+    ui::DBLookupComboBox *addLookup(const QList<QStringList> &rows)
+    {
+        writeTable(dir.file(QStringLiteral("Cis-K.DBF")),
+                   {{QStringLiteral("KOD"), 'C', 3, 0}, {QStringLiteral("TEXT"), 'C', 60, 0}}, rows);
+        list.setFileName(dir.file(QStringLiteral("Cis-K.DBF")));
+        list.setReadOnly(true);
+        EXPECT_TRUE(list.open());
+        auto *lookup = new ui::DBLookupComboBox(&window);
+        lookup->setListSource(&list, QStringLiteral("KOD"), {QStringLiteral("KOD"), QStringLiteral("TEXT")},
+                              QStringLiteral("TEXT"));
+        lookup->bind(&table, QStringLiteral("Kod"));
+        return lookup;
+    }
+
     TestDir dir;
     ScriptedDialogs dialogs;
     store::DbfTable table;
+    store::DbfTable list;
     QWidget window;
     DBEdit *code = nullptr;
     DBEdit *amount = nullptr;
@@ -130,6 +155,35 @@ TEST_F(Controls, KeyFiltersTakeOnlyTheirCharacters)
     EXPECT_EQ(amount->text(), QStringLiteral("1.53"));
     QTest::keyClick(amount, Qt::Key_Backspace);
     EXPECT_EQ(amount->text(), QStringLiteral("1.5"));
+}
+
+// An input method's commit reaches the edit without key presses: the filter holds for it too,
+// and it puts the record into editing like typing does.
+TEST_F(Controls, TextWithoutKeysPassesTheFilterAndBeginsTheEdit)
+{
+    idf->setKeyFilter(DBEdit::KeyFilter::Digits);
+    amount->setKeyFilter(DBEdit::KeyFilter::Decimal);
+    const struct
+    {
+        DBEdit *edit;
+        const char *field;
+        QString committed;
+        QString stored;
+    } cases[] = {{idf, "IDF", QStringLiteral("a1-b2ř3"), QStringLiteral("123")},
+                 {amount, "Mnozstvi", QStringLiteral("1,5,x.3"), QStringLiteral("1.53")},
+                 {code, "Kod", QStringLiteral("x9"), QStringLiteral("x9")}};
+    for (const auto &c : cases) {
+        leaveTo(c.edit);
+        c.edit->clear();
+        ASSERT_EQ(table.state(), store::DbfTable::State::Browse) << c.field;
+        QInputMethodEvent commit;
+        commit.setCommitString(c.committed);
+        QApplication::sendEvent(c.edit, &commit);
+        EXPECT_EQ(c.edit->text(), c.stored) << c.field;
+        EXPECT_EQ(table.state(), store::DbfTable::State::Edit) << c.field;
+        EXPECT_TRUE(table.post()) << c.field;
+        EXPECT_EQ(table.value(QString::fromLatin1(c.field)), c.stored) << c.field;
+    }
 }
 
 TEST_F(Controls, AMaskedEditStoresTheDigitsAlone)
@@ -265,6 +319,110 @@ TEST_F(Controls, ALookupStoresTheKeyAndShowsTheText)
     // An empty field shows an empty box, not the heading whose code is empty.
     table.setValue(u"Kod", QString());
     EXPECT_EQ(lookup.currentIndex(), -1);
+}
+
+// The wheel over a closed drop-down scrolls the form: it neither focuses the box nor changes
+// the stored value.
+TEST_F(Controls, TheWheelOverAClosedDropDownChangesNothing)
+{
+    ui::DBLookupComboBox *lookup = addLookup({{QStringLiteral("001"), QStringLiteral("jedna")},
+                                              {QStringLiteral("002"), QStringLiteral("dva")},
+                                              {QStringLiteral("003"), QStringLiteral("tři")}});
+    auto *fixed = new ui::DBComboBox(&table, QStringLiteral("Kod"),
+                                     {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}, &window);
+    window.layout()->addWidget(lookup);
+    window.layout()->addWidget(fixed);
+    QCoreApplication::processEvents();
+    for (QComboBox *box : {static_cast<QComboBox *>(lookup), static_cast<QComboBox *>(fixed)}) {
+        for (bool focused : {false, true}) {
+            if (focused)
+                box->setFocus(Qt::TabFocusReason);
+            else
+                amount->setFocus(Qt::TabFocusReason);
+            for (int delta : {-120, 120, -120}) {
+                const QPointF at(box->rect().center());
+                QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(box, &wheel);
+            }
+            EXPECT_EQ(table.value(u"Kod"), QStringLiteral("001")) << box->metaObject()->className();
+            EXPECT_EQ(table.state(), store::DbfTable::State::Browse) << box->metaObject()->className();
+            EXPECT_EQ(box->currentIndex(), 0) << box->metaObject()->className();
+            EXPECT_EQ(QApplication::focusWidget() == box, focused) << box->metaObject()->className();
+        }
+    }
+}
+
+// A closed text cut by the box's width is its hint in whole; a text that fits keeps the
+// box's own hint.
+TEST_F(Controls, ACutClosedTextIsItsHint)
+{
+    ui::DBLookupComboBox *lookup =
+        addLookup({{QStringLiteral("001"), QStringLiteral("Nepřetržitý provoz (24 hodin denně, 7 dní v týdnu)")},
+                   {QStringLiteral("002"), QStringLiteral("Jedna")}});
+    lookup->setFixedWidth(180);
+    lookup->setToolTip(QStringLiteral("Výrobní rytmus"));
+    window.layout()->addWidget(lookup);
+    QCoreApplication::processEvents();
+    const auto hint = [lookup] {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, lookup->rect().center(), lookup->mapToGlobal(lookup->rect().center()));
+        QApplication::sendEvent(lookup, &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(hint(), QStringLiteral("Nepřetržitý provoz (24 hodin denně, 7 dní v týdnu)"));
+    table.next();
+    EXPECT_EQ(lookup->currentText(), QStringLiteral("Jedna"));
+    EXPECT_EQ(hint(), QStringLiteral("Výrobní rytmus"));
+    QToolTip::hideText();
+}
+
+// The file dialog's list speaks Czech in every column, dates in the Czech form, and its
+// columns are as wide as their texts.
+TEST(FileDialog, TheListIsCzechAndItsColumnsFit)
+{
+    TestDir dir;
+    const QString name = QStringLiteral("spuštění zákazu provozu kotelny.dbf");
+    TestDir::writeBytes(dir.file(name), QByteArray(888 * 1024, 'x'));
+    TestDir::writeBytes(dir.file(QStringLiteral("Data/a.dbf")), "x");
+    const QDateTime changed(QDate(2026, 12, 22), QTime(9, 5));
+    {
+        QFile f(dir.file(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(changed, QFileDevice::FileModificationTime));
+    }
+    std::unique_ptr<QFileDialog> dialog(ui::makeFileDialog(nullptr, QStringLiteral("Vyberte soubor"), dir.file(QString()),
+                                                           QString(), QFileDialog::AcceptOpen));
+    dialog->show();
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    const auto rowOf = [&](const QString &text) {
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+            if (view->model()->index(r, 0, view->rootIndex()).data().toString() == text)
+                return r;
+        }
+        return -1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(name) >= 0 && rowOf(QStringLiteral("Data")) >= 0; }, 5000));
+    QCoreApplication::processEvents();
+    const auto cell = [&](const QString &row, int column) {
+        return view->model()->index(rowOf(row), column, view->rootIndex()).data().toString();
+    };
+    EXPECT_EQ(cell(name, 1), QStringLiteral("888 kB"));
+    EXPECT_EQ(cell(QStringLiteral("Data"), 1), QString());
+    EXPECT_EQ(cell(name, 2), QStringLiteral("Soubor DBF"));
+    EXPECT_EQ(cell(name, 3), QStringLiteral("22.12.2026 9:05"));
+    EXPECT_EQ(cell(QStringLiteral("Data"), 2), QStringLiteral("Složka"));
+    QStringList headers;
+    for (int c = 0; c < 4; ++c)
+        headers.append(view->model()->headerData(c, Qt::Horizontal).toString());
+    EXPECT_EQ(headers, QStringList({QStringLiteral("Název"), QStringLiteral("Velikost"), QStringLiteral("Typ"),
+                                    QStringLiteral("Změněno")}));
+    for (int c = 0; c < 4; ++c) {
+        const QModelIndex index = view->model()->index(rowOf(name), c, view->rootIndex());
+        const int needed = view->fontMetrics().horizontalAdvance(index.data().toString());
+        EXPECT_GE(view->columnWidth(c), needed) << c;
+    }
 }
 
 TEST(FormRows, CaptionsLoseTheirDots)

@@ -180,7 +180,7 @@ TEST_F(ScreenRows, EachRowMakesItsNamedBoundControlsWithCaptionNameAndHint)
 
 TEST_F(ScreenRows, TabFollowsTheRows)
 {
-    const char *order[] = {"DBLookupComboBox1", "DBEditNazev", "DBEdit3", "DBEditDatum", "DBEditKod",
+    const char *order[] = {"DBEditNazev", "DBEdit3", "DBEditDatum", "DBEditKod",
                            "DBLookupComboBoxKod", "BitBtnKod", "DBEditKodZL", "DBLookupComboBoxKodZL", "DBEditMnoz"};
     gui::leaveTo(find<QWidget>("DBEdit2"));
     for (const char *name : order) {

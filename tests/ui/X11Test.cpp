@@ -1,0 +1,167 @@
+// What only a real X server shows: the drop-down's popup as the window system places it, the
+// middle-click paste of X11's selection and the titles the window manager is given. Run under
+// Xvfb with QT_QPA_PLATFORM=xcb; on another platform the tests are skipped.
+
+#include "support/ProgramFixture.h"
+
+#include "sheets/TFormProvozovna.h"
+#include "sheets/TFormZarizeni.h"
+#include "ui/DBEdit.h"
+#include "ui/DBLookupComboBox.h"
+#include "ui/DBNavigator.h"
+#include "ui/TableModel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QProcess>
+#include <QScreen>
+#include <QStyleHints>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+class X11 : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            GTEST_SKIP() << "needs QT_QPA_PLATFORM=xcb and a display";
+        ProgramFixture::SetUp();
+        makeDatabase(QStringLiteral("0000000123"), {1, 3, 4, 5, 6, 7, 8});
+        QStringList establishment(25);
+        establishment[0] = QStringLiteral("0000000123");
+        establishment[1] = QStringLiteral("123456781");
+        establishment[2] = QStringLiteral("Teplárna Jih");
+        writeTable(dir.file(QStringLiteral("Data/0000000123-2.dbf")), store::schemas::sheetFields(2), {establishment});
+        startProgram();
+    }
+    template <typename Screen>
+    void onScreen(int panel, std::function<void(Screen *)> steps)
+    {
+        dialogs.screens.prepend(drive<Screen>(std::move(steps)));
+        QTest::mouseClick(main->PanelTab[panel], Qt::LeftButton);
+    }
+};
+
+// Opens the drop-down with the mouse, as a user does.
+QWidget *dropDown(ui::DBLookupComboBox *box)
+{
+    box->window()->activateWindow();
+    QTest::qWaitForWindowActive(box->window());
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QWidget *popup = box->view()->window();
+    QTest::qWaitForWindowExposed(popup);
+    // The box takes no release for a double-click's time after it dropped down.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    return popup;
+}
+
+// Every drop-down opens as a list that shows its rows whole, its columns side by side and
+// wide enough for their texts, below or above the box; a click on a row chooses it.
+void expectReadableAndChoose(ui::DBLookupComboBox *box, int row)
+{
+    SCOPED_TRACE(box->objectName().toStdString());
+    box->parentWidget()->ensurePolished();
+    QWidget *popup = dropDown(box);
+    ASSERT_TRUE(popup->isVisible());
+    auto *view = static_cast<QTableView *>(box->view());
+    const int rows = std::min(box->maxVisibleItems(), box->model()->rowCount());
+    const int rowHeight = view->rowHeight(0);
+    EXPECT_GE(rowHeight, box->fontMetrics().height());
+    EXPECT_GE(view->viewport()->height(), rows * rowHeight);
+    EXPECT_LT(view->viewport()->height(), (rows + 2) * rowHeight);
+    int shown = 0;
+    for (int c = 0; c < box->model()->columnCount(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        ++shown;
+        EXPECT_GE(view->columnWidth(c), static_cast<QAbstractItemView *>(view)->sizeHintForColumn(c)) << c;
+        EXPECT_LE(view->columnViewportPosition(c) + view->columnWidth(c), view->viewport()->width()) << c;
+    }
+    EXPECT_GE(shown, 2);
+    EXPECT_TRUE(box->screen()->availableGeometry().contains(popup->geometry()));
+    const QRect boxOnScreen(box->mapToGlobal(QPoint()), box->size());
+    EXPECT_TRUE(popup->geometry().top() >= boxOnScreen.bottom() || popup->geometry().bottom() <= boxOnScreen.top());
+    // Choose with the mouse.
+    view->scrollTo(view->model()->index(row, 0));
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::qWait(50);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(box->currentIndex(), row);
+}
+
+TEST_F(X11, DropDownsOpenAsReadableListsAndAClickChooses)
+{
+    onScreen<sheets::TFormProvozovna>(2, [](sheets::TFormProvozovna *s) {
+        QTest::mouseClick(s->navigator()->button(ui::DBNavigator::Insert), Qt::LeftButton);
+        for (ui::DBLookupComboBox *box : {s->DBLookupComboBox2, s->Stav.lookup, s->Skladba[0].lookup})
+            expectReadableAndChoose(box, 1);
+        const auto *model = static_cast<ui::TableModel *>(s->DBLookupComboBox2->model());
+        EXPECT_EQ(s->Dbf1->value(u"NUTS"), model->storedValue(1, model->columnCount() - 1));
+        EXPECT_EQ(s->Dbf1->value(u"CKO"), s->DbfCisA->value(u"PUV"));
+    });
+    onScreen<sheets::TFormZarizeni>(3, [](sheets::TFormZarizeni *s) {
+        QTest::mouseClick(s->navigator()->button(ui::DBNavigator::Insert), Qt::LeftButton);
+        for (ui::DBLookupComboBox *box : {s->DBLookupComboBox1, s->DBLookupComboBox43, s->KatKatal.lookup})
+            expectReadableAndChoose(box, box == s->DBLookupComboBox1 ? 0 : 1);
+        EXPECT_EQ(s->Dbf1->value(u"IdfProv"), QStringLiteral("123456781"));
+    });
+}
+
+// The middle button pastes X11's selection: through the edit's filter, and into the record.
+TEST_F(X11, AMiddleClickPastePassesTheFilterAndCanBeSaved)
+{
+    onScreen<sheets::TFormProvozovna>(2, [](sheets::TFormProvozovna *s) {
+        QTest::mouseClick(s->navigator()->button(ui::DBNavigator::Insert), Qt::LeftButton);
+        QTest::keyClick(s->DBEdit2, Qt::Key_Home);
+        QTest::keyClicks(s->DBEdit2, QStringLiteral("123456781"));
+        QTest::mouseClick(s->navigator()->button(ui::DBNavigator::Post), Qt::LeftButton);
+        ASSERT_EQ(s->Dbf1->state(), store::DbfTable::State::Browse);
+        const struct
+        {
+            ui::DBEdit *edit;
+            const char *field;
+            QString selection;
+            QString stored;
+        } cases[] = {{s->DBEditPSC, "PSC", QStringLiteral("25a6-01"), QStringLiteral("25601")},
+                     {s->DBEditObec, "Obec", QStringLiteral("Benešov"), QStringLiteral("Benešov")}};
+        for (const auto &c : cases) {
+            QGuiApplication::clipboard()->setText(c.selection, QClipboard::Selection);
+            QTest::qWait(50);
+            QTest::mouseClick(c.edit, Qt::MiddleButton, {}, c.edit->rect().center());
+            EXPECT_EQ(c.edit->text(), c.stored) << c.field;
+            EXPECT_TRUE(s->navigator()->button(ui::DBNavigator::Post)->isEnabled()) << c.field;
+            QTest::mouseClick(s->navigator()->button(ui::DBNavigator::Post), Qt::LeftButton);
+            EXPECT_EQ(s->Dbf1->value(QString::fromLatin1(c.field)), c.stored) << c.field;
+        }
+    });
+}
+
+// The title the window manager shows, as xprop reads it.
+QString titleOnScreen(QWidget *window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QStringLiteral("_NET_WM_NAME")});
+    if (!xprop.waitForFinished(5000))
+        return QStringLiteral("(xprop failed)");
+    const QString out = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    const qsizetype quote = out.indexOf(u'"');
+    return quote < 0 ? out : out.mid(quote + 1).chopped(1);
+}
+
+TEST_F(X11, WindowTitlesAreTheCaptionsAlone)
+{
+    QTest::qWait(100);
+    EXPECT_EQ(titleOnScreen(main.get()), main->windowTitle());
+    onScreen<sheets::TFormProvozovna>(2, [](sheets::TFormProvozovna *s) {
+        QTest::qWait(100);
+        EXPECT_EQ(titleOnScreen(s), QStringLiteral("A. Provozovny"));
+    });
+}
+
+} // namespace
