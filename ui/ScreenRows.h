@@ -33,7 +33,7 @@ enum class FieldKind {
     Mask,     // an edit mask of the field (FieldRow::mask)
     Shaded,   // shown, not editable
     Code,     // a code from a list: the code shaded beside a drop-down of the list
-    CodeTree, // a code from a list with the button "..." of the tree picker
+    CodeTree, // a code from a list; the tree picker's button "..." lies over the drop-down's arrow
     Items,    // one of fixed items (FieldRow::items) in a drop-down
 };
 
