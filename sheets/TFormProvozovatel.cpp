@@ -3,6 +3,7 @@
 #include "ui/DBEdit.h"
 #include "ui/DBNavigator.h"
 #include "ui/FormRows.h"
+#include "ui/ScreenRows.h"
 
 #include "store/DbfTable.h"
 
@@ -36,36 +37,33 @@ void TFormProvozovatel::ensureBuilt()
 {
     if (DBEditIC)
         return;
+    using ui::FieldKind;
     store::DbfTable *table = Dbf1;
-    DBEditIC = DBEdit::create(table, "IC", "DBEditIC", 110);
-    DBEditNazev = DBEdit::create(table, "Nazev", "DBEditNazev", 440);
-    DBEditOKEC = DBEdit::create(table, "OKEC", "DBEditOKEC", 80);
-    DBEditUlice = DBEdit::create(table, "Ulice", "DBEditUlice", 260);
-    DBEditCP = DBEdit::create(table, "CP", "DBEditCP", 60);
-    DBEditCO = DBEdit::create(table, "CO", "DBEditCO", 60);
-    DBEditObec = DBEdit::create(table, "Obec", "DBEditObec", 260);
-    DBEditPSC = DBEdit::create(table, "PSC", "DBEditPSC", 70);
-    DBEditEMail = DBEdit::create(table, "EMail", "DBEditEMail", 360);
-    DBEditRok = DBEdit::create(table, "Rok", "DBEditRok", 60);
-    DBNavigator1 = new ui::DBNavigator(table, ui::DBNavigator::Post | ui::DBNavigator::Cancel);
-    DBEditIC->setShaded(true);
-    DBEditOKEC->setKeyFilter(DBEdit::KeyFilter::Digits);
-    DBEditPSC->setKeyFilter(DBEdit::KeyFilter::Digits);
-
     auto *grid = new QGridLayout;
     ui::FormRows rows(grid);
-    rows.add(QStringLiteral("1. Identifikační číslo organizace ......................"), {DBEditIC});
-    rows.add(QStringLiteral("2. Obchodní jméno ..."), {DBEditNazev});
-    rows.add(QStringLiteral("3. OKEČ (odvětvová klasif.ekonom.činností )........................................................"),
-             {DBEditOKEC});
-    rows.add(QStringLiteral("4. Ulice ..............."), {DBEditUlice});
-    auto *slash = new QLabel(QStringLiteral("/"));
-    rows.add(QStringLiteral("5. Číslo popisné / číslo orientační .........."), {DBEditCP, slash, DBEditCO});
-    DBEditCO->setAccessibleName(QStringLiteral("Číslo orientační"));
-    rows.add(QStringLiteral("6. Obec ................................"), {DBEditObec});
-    rows.add(QStringLiteral("7. PSČ .................................................................."), {DBEditPSC});
-    rows.add(QStringLiteral("E-mail útvaru, který údaje přijímá ..........."), {DBEditEMail},
-             QStringLiteral("Údaj slouží pro příp. odesílání dat el. poštou"));
+    ui::ScreenRows r(rows, table);
+    const QList<ui::BuiltRow> built = r.add({
+        {.caption = QStringLiteral("1. Identifikační číslo organizace ......................"), .field = QStringLiteral("IC"),
+         .kind = FieldKind::Shaded, .width = 110},
+        {.caption = QStringLiteral("2. Obchodní jméno ..."), .field = QStringLiteral("Nazev"), .width = 440},
+        {.caption = QStringLiteral("3. OKEČ (odvětvová klasif.ekonom.činností )........................................................"),
+         .field = QStringLiteral("OKEC"), .kind = FieldKind::Digits, .width = 80},
+        {.caption = QStringLiteral("4. Ulice ..............."), .field = QStringLiteral("Ulice"), .width = 260},
+        {.caption = QStringLiteral("5. Číslo popisné / číslo orientační .........."), .field = QStringLiteral("CP"), .width = 60},
+        {.caption = QStringLiteral("/"), .field = QStringLiteral("CO"), .width = 60, .join = true,
+         .accessible = QStringLiteral("Číslo orientační")},
+        {.caption = QStringLiteral("6. Obec ................................"), .field = QStringLiteral("Obec"), .width = 260},
+        {.caption = QStringLiteral("7. PSČ .................................................................."),
+         .field = QStringLiteral("PSC"), .kind = FieldKind::Digits, .width = 70},
+        {.caption = QStringLiteral("E-mail útvaru, který údaje přijímá ..........."), .field = QStringLiteral("EMail"),
+         .width = 360, .hint = QStringLiteral("Údaj slouží pro příp. odesílání dat el. poštou")},
+    });
+    ui::DBEdit **edits[] = {&DBEditIC, &DBEditNazev, &DBEditOKEC, &DBEditUlice, &DBEditCP,
+                            &DBEditCO, &DBEditObec, &DBEditPSC, &DBEditEMail};
+    for (int i = 0; i < built.size(); ++i)
+        *edits[i] = built.at(i).edit;
+    DBEditRok = DBEdit::create(table, "Rok", "DBEditRok", 60);
+    DBNavigator1 = new ui::DBNavigator(table, ui::DBNavigator::Post | ui::DBNavigator::Cancel);
 
     auto *yearLabel = new QLabel(QStringLiteral("Rok zpracování :"));
     yearLabel->setBuddy(DBEditRok);

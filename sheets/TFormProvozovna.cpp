@@ -5,11 +5,12 @@
 #include "ui/DBLookupComboBox.h"
 #include "ui/FieldChecks.h"
 #include "ui/FormRows.h"
+#include "ui/ScreenRows.h"
 
 #include "store/CodeLists.h"
 #include "store/Czech.h"
 #include "store/DbfTable.h"
-#include "store/Sort.h"
+#include "store/Schemas.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -42,98 +43,110 @@ TFormProvozovna::TFormProvozovna(store::DbfTable *table, store::CodeLists &codeL
     , DbfCisJ(codeLists.table("TFormProvozovna", "DbfCisJ"))
     , DbfCisZ(codeLists.table("TFormProvozovna", "DbfCisZ"))
     , DbfCisP4(codeLists.table("TFormProvozovna", "DbfCisP4"))
-    , m_progress(progress)
 {
     setObjectName(QStringLiteral("FormProvozovna"));
     setWindowTitle(QStringLiteral("A. Provozovny"));
-    Dbf1->onNewRecord = [this] { Dbf1NewRecord(); };
-    Dbf1->onBeforePost = [this] { return Dbf1BeforePost(); };
+    attachTableRules(); // a record added by another part of the program gets no defaults
+    setSortKeys({QStringLiteral("IDF")}, progress);
 }
 
 void TFormProvozovna::buildForm()
 {
-    store::DbfTable *table = Dbf1;
-    using Filter = DBEdit::KeyFilter;
-
-    // The key filters and the date check of the form's creation.
-    DBEdit2 = DBEdit::create(table, "IDF", "DBEdit2", 110, Filter::Digits);
-    DBEditNazev = DBEdit::create(table, "Nazev", "DBEditNazev", 440);
-    DBEditUlice = DBEdit::create(table, "Ulice", "DBEditUlice", 260);
-    DBEditCP = DBEdit::create(table, "CP", "DBEditCP", 60);
-    DBEditCO = DBEdit::create(table, "CO", "DBEditCO", 60);
-    DBEditObec = DBEdit::create(table, "Obec", "DBEditObec", 260);
-    DBEditPSC = DBEdit::create(table, "PSC", "DBEditPSC", 70, Filter::Digits);
-    DBEditNUTS = DBEdit::create(table, "NUTS", "DBEditNUTS", 80);
-    DBEditNUTS->setShaded(true);
-    DBLookupComboBox2 = new ui::DBLookupComboBox;
-    DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
-    DBLookupComboBox2->setListSource(DbfCisA, QStringLiteral("NUTS"),
-                                     {QStringLiteral("TEXT"), QStringLiteral("PUV"), QStringLiteral("NUTS")},
-                                     QStringLiteral("TEXT"));
-    DBLookupComboBox2->bind(table, QStringLiteral("NUTS"));
-    DBLookupComboBox2->setDropDownRows(20);
-    DBLookupComboBox2->setFixedWidth(320);
-    DBEditZUJ = DBEdit::create(table, "ZUJ", "DBEditZUJ", 70, Filter::Digits);
-    DBEditUTJ = DBEdit::create(table, "UTJ", "DBEditUTJ", 70, Filter::Digits);
-    SklPar4 = ui::makeCodeField(table, QStringLiteral("SklPar4"), DbfCisP4, QStringLiteral("SklPar4"));
+    using ui::FieldKind;
+    const auto code = [](const char *caption, const char *field, store::DbfTable *list) {
+        return ui::FieldRow{.caption = QString::fromUtf8(caption), .field = QString::fromLatin1(field),
+                            .kind = FieldKind::Code, .list = list};
+    };
+    ui::ScreenRows r(rows(), Dbf1);
+    r.add({
+        {.caption = QStringLiteral("8. Ident. provozovny  (ČKÚ_IČP_R) .........."), .field = QStringLiteral("IDF"),
+         .kind = FieldKind::Digits, .width = 110, .name = QStringLiteral("DBEdit2")},
+        {.caption = QStringLiteral("9. Název ...."), .field = QStringLiteral("Nazev"), .width = 440},
+        {.caption = QStringLiteral("10. Ulice ......"), .field = QStringLiteral("Ulice"), .width = 260},
+        {.caption = QStringLiteral("11. Číslo popisné / číslo orientační ....."), .field = QStringLiteral("CP"), .width = 60},
+        {.caption = QStringLiteral("/"), .field = QStringLiteral("CO"), .width = 60, .join = true,
+         .accessible = QStringLiteral("Číslo orientační")},
+        {.caption = QStringLiteral("12. Obec ..........................."), .field = QStringLiteral("Obec"), .width = 260},
+        {.caption = QStringLiteral("13. PSČ ............................................................"),
+         .field = QStringLiteral("PSC"), .kind = FieldKind::Digits, .width = 70},
+        {.caption = QStringLiteral("14. CZ NUTS .............................................."), .field = QStringLiteral("NUTS"),
+         .kind = FieldKind::Code, .width = 80, .list = DbfCisA, .lookupName = QStringLiteral("DBLookupComboBox2"),
+         .listKey = QStringLiteral("NUTS"),
+         .listColumns = {QStringLiteral("TEXT"), QStringLiteral("PUV"), QStringLiteral("NUTS")}},
+        {.caption = QStringLiteral("15. ZÚJ (kód obce) ..........................................."), .field = QStringLiteral("ZUJ"),
+         .kind = FieldKind::Digits, .width = 70},
+        {.caption = QStringLiteral("16. ÚTJ (kód katastru) ......................................."), .field = QStringLiteral("UTJ"),
+         .kind = FieldKind::Digits, .width = 70},
+        code("17. Skladba provozovny dle §4, odst. 4, písm. b) ........", "SklPar4", DbfCisP4),
+    });
+    r.caption(QStringLiteral("18. Skladba provozovny podle Směrnic EU :"));
     for (int i = 0; i < 5; ++i) {
-        const QString field = QStringLiteral("Skladba%1").arg(i + 1);
-        Skladba[i] = ui::makeCodeField(table, field, DbfCisZ, field);
+        ui::FieldRow row = code("", "", DbfCisZ);
+        row.caption = QStringLiteral("%1.").arg(i + 1);
+        row.field = QStringLiteral("Skladba%1").arg(i + 1);
+        row.hint = QString::fromUtf8(kDirectiveHints[i]);
+        row.indent = true;
+        Skladba[i] = r.add(row).code();
     }
-    Stav = ui::makeCodeField(table, QStringLiteral("Stav"), DbfCisJ, QStringLiteral("Stav"));
-    DBComboBoxZvlVelZdr = new ui::DBComboBox(table, QStringLiteral("ZvlVelZdr"),
-                                             {QStringLiteral("ANO"), QStringLiteral("NE")});
-    DBComboBoxZvlVelZdr->setObjectName(QStringLiteral("DBComboBoxZvlVelZdr"));
-    DBEditTelFax = DBEdit::create(table, "TelFax", "DBEditTelFax", 260);
-    DBEditEMail = DBEdit::create(table, "EMail", "DBEditEMail", 360);
-    DBEditDatum = DBEdit::create(table, "Datum", "DBEditDatum", 100);
-    DBEditJmeno = DBEdit::create(table, "Jmeno", "DBEditJmeno", 260);
-    OchranaDat = ui::makeCodeField(table, QStringLiteral("OchranaDat"), DbfCisD, QStringLiteral("OchranaDat"));
+    const QList<ui::BuiltRow> lower = r.add({
+        code("19. Stav provozovny (zdroje) ....................................", "Stav", DbfCisJ),
+        {.caption = QStringLiteral("20. Provozovna obsahuje zvláště velký zdroj ......."), .field = QStringLiteral("ZvlVelZdr"),
+         .kind = FieldKind::Items, .items = {QStringLiteral("ANO"), QStringLiteral("NE")}},
+        {.caption = QStringLiteral("21. Telefon / fax ........."), .field = QStringLiteral("TelFax"), .width = 260},
+        {.caption = QStringLiteral("22. E-mail ..................."), .field = QStringLiteral("EMail"), .width = 360},
+        {.caption = QStringLiteral("23. Datum zpracování ..................................."), .field = QStringLiteral("Datum"),
+         .kind = FieldKind::Date, .width = 100},
+        {.caption = QStringLiteral("24. Jméno zpracovatele ........."), .field = QStringLiteral("Jmeno"), .width = 260},
+        code("26. Ochrana dat ......................................................", "OchranaDat", DbfCisD),
+    });
+
+    // The handlers find their controls by name.
+    const auto edit = [this](const char *name) { return findChild<DBEdit *>(QString::fromLatin1(name)); };
+    const auto codeOf = [&](const char *field) {
+        return ui::CodeField{edit((std::string("DBEdit") + field).c_str()),
+                             findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBox") + QString::fromLatin1(field))};
+    };
+    DBEdit2 = edit("DBEdit2");
+    DBEditNazev = edit("DBEditNazev");
+    DBEditUlice = edit("DBEditUlice");
+    DBEditCP = edit("DBEditCP");
+    DBEditCO = edit("DBEditCO");
+    DBEditObec = edit("DBEditObec");
+    DBEditPSC = edit("DBEditPSC");
+    DBEditNUTS = edit("DBEditNUTS");
+    DBLookupComboBox2 = findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBox2"));
+    DBEditZUJ = edit("DBEditZUJ");
+    DBEditUTJ = edit("DBEditUTJ");
+    SklPar4 = codeOf("SklPar4");
+    Stav = codeOf("Stav");
+    DBComboBoxZvlVelZdr = findChild<ui::DBComboBox *>(QStringLiteral("DBComboBoxZvlVelZdr"));
+    DBEditTelFax = edit("DBEditTelFax");
+    DBEditEMail = edit("DBEditEMail");
+    DBEditDatum = edit("DBEditDatum");
+    DBEditJmeno = edit("DBEditJmeno");
+    OchranaDat = codeOf("OchranaDat");
     for (ui::CodeField *f : {&SklPar4, &Skladba[0], &Skladba[1], &Skladba[2], &Skladba[3], &Skladba[4], &Stav,
                              &OchranaDat})
-        f->code->setKeyFilter(Filter::Digits);
-
-    ui::FormRows &r = rows();
-    r.add(QStringLiteral("8. Ident. provozovny  (ČKÚ_IČP_R) .........."), {DBEdit2});
-    r.add(QStringLiteral("9. Název ...."), {DBEditNazev});
-    r.add(QStringLiteral("10. Ulice ......"), {DBEditUlice});
-    r.add(QStringLiteral("11. Číslo popisné / číslo orientační ....."), {DBEditCP, new QLabel(QStringLiteral("/")), DBEditCO});
-    DBEditCO->setAccessibleName(QStringLiteral("Číslo orientační"));
-    r.add(QStringLiteral("12. Obec ..........................."), {DBEditObec});
-    r.add(QStringLiteral("13. PSČ ............................................................"), {DBEditPSC});
-    r.add(QStringLiteral("14. CZ NUTS .............................................."), {DBEditNUTS, DBLookupComboBox2});
-    r.add(QStringLiteral("15. ZÚJ (kód obce) ..........................................."), {DBEditZUJ});
-    r.add(QStringLiteral("16. ÚTJ (kód katastru) ......................................."), {DBEditUTJ});
-    r.add(QStringLiteral("17. Skladba provozovny dle §4, odst. 4, písm. b) ........"), {SklPar4.code, SklPar4.lookup});
-    r.addCaption(QStringLiteral("18. Skladba provozovny podle Směrnic EU :"));
-    for (int i = 0; i < 5; ++i) {
-        const QString hint = QString::fromUtf8(kDirectiveHints[i]);
-        QLabel *label = r.add(QStringLiteral("%1.").arg(i + 1), {Skladba[i].code, Skladba[i].lookup}, hint);
-        label->setIndent(24);
-        Skladba[i].code->setAccessibleName(QStringLiteral("18. Skladba provozovny podle Směrnic EU %1.").arg(i + 1));
-        Skladba[i].lookup->setAccessibleName(Skladba[i].code->accessibleName());
-    }
-    r.add(QStringLiteral("19. Stav provozovny (zdroje) ...................................."), {Stav.code, Stav.lookup});
-    QLabel *row20 = r.add(QStringLiteral("20. Provozovna obsahuje zvláště velký zdroj ......."), {DBComboBoxZvlVelZdr});
-    row20->hide();
-    DBComboBoxZvlVelZdr->hide();
-    r.add(QStringLiteral("21. Telefon / fax ........."), {DBEditTelFax});
-    r.add(QStringLiteral("22. E-mail ..................."), {DBEditEMail});
-    r.add(QStringLiteral("23. Datum zpracování ..................................."), {DBEditDatum});
-    r.add(QStringLiteral("24. Jméno zpracovatele ........."), {DBEditJmeno});
-    r.add(QStringLiteral("26. Ochrana dat ......................................................"),
-          {OchranaDat.code, OchranaDat.lookup});
+        f->code->setKeyFilter(DBEdit::KeyFilter::Digits);
+    lower.at(1).row.setVisible(false); // row 20 is kept in the record but not shown
 
     connect(DBEdit2, &DBEdit::exited, this, &TFormProvozovna::DBEdit2Exit);
-    connect(DBEditDatum, &DBEdit::exited, this, [this] { ui::CheckDateExit(DBEditDatum); });
     connect(DBLookupComboBox2, &ui::DBLookupComboBox::closedUp, this, &TFormProvozovna::DBLookupComboBox2CloseUp);
-    connect(sortButton(), &QPushButton::clicked, this, &TFormProvozovna::BitBtnSortClick);
+}
+
+void TFormProvozovna::FormShow()
+{
+    // The identifier in its groups while the screen is open; other screens list it as stored.
+    Dbf1->setEditMask(u"IDF", store::schemas::kIdfEditMask);
+}
+
+void TFormProvozovna::FormClose()
+{
+    Dbf1->setEditMask(u"IDF", QString());
 }
 
 void TFormProvozovna::Dbf1NewRecord()
 {
-    if (!isShown()) // a record added by another part of the program gets no defaults
-        return;
     Dbf1->setValue(u"IC", CurrentIC);
     Dbf1->setValue(u"Datum", store::czech::todayText());
     DBEdit2->setFocus(Qt::OtherFocusReason);
@@ -141,8 +154,6 @@ void TFormProvozovna::Dbf1NewRecord()
 
 bool TFormProvozovna::Dbf1BeforePost()
 {
-    if (!isShown())
-        return true;
     return ui::CheckIdf(DBEdit2);
 }
 
@@ -158,11 +169,6 @@ void TFormProvozovna::DBLookupComboBox2CloseUp(bool chosen)
     if (!chosen || !DbfCisA->isOpen() || DbfCisA->row() < 0 || !Dbf1->isEditing())
         return;
     Dbf1->setValue(u"CKO", DbfCisA->value(u"PUV"));
-}
-
-void TFormProvozovna::BitBtnSortClick()
-{
-    ui::SortTable(this, Dbf1, QStringLiteral("IDF"), store::NoKey, store::NoKey, m_progress);
 }
 
 } // namespace sheets

@@ -54,17 +54,15 @@ public:
     ui::DBEdit *DBEditJmeno = nullptr;
     ui::CodeField OchranaDat;
 
-    void Dbf1NewRecord();
-    bool Dbf1BeforePost();
-    void DBEdit2Exit();
+    void Dbf1NewRecord() override;
+    bool Dbf1BeforePost() override;
+    void DBEdit2Exit() override;
     void DBLookupComboBox2CloseUp(bool chosen);
-    void BitBtnSortClick();
 
 protected:
     void buildForm() override;
-
-private:
-    store::Progress *m_progress;
+    void FormShow() override;
+    void FormClose() override;
 };
 
 } // namespace sheets

@@ -6,6 +6,7 @@
 #include "ui/DBLookupComboBox.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldChecks.h"
+#include "ui/ScreenRows.h"
 #include "ui/TFormVyberCis.h"
 
 #include "store/CodeLists.h"
@@ -27,16 +28,6 @@ using ui::FormRows;
 using Filter = ui::DBEdit::KeyFilter;
 
 namespace {
-
-QPushButton *pickerButton(const char *name)
-{
-    auto *b = new QPushButton(QStringLiteral("..."));
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setFixedWidth(32);
-    b->setToolTip(QStringLiteral("Výběr ze stromu číselníku"));
-    return b;
-}
 
 struct Captions
 {
@@ -81,7 +72,6 @@ TFormZarizeni::TFormZarizeni(store::DbfTable *table, store::DbfTable *establishm
                       {QStringLiteral("CisZar29"), QStringLiteral("Uk. 29")}},
                      parent)
     , m_picker(picker)
-    , m_progress(progress)
     , m_establishments(establishments)
 {
     setObjectName(QStringLiteral("FormZarizeni"));
@@ -103,148 +93,158 @@ TFormZarizeni::TFormZarizeni(store::DbfTable *table, store::DbfTable *establishm
     DbfCisN3 = cis("DbfCisN3");
     DbfCisSPL = cis("DbfCisSPL");
 
-    Dbf1->onNewRecord = [this] { Dbf1NewRecord(); };
-    Dbf1->onBeforePost = [this] { return Dbf1BeforePost(); };
+    attachTableRules();
+    setSortKeys({QStringLiteral("IdfProv"), QStringLiteral("CisZar31"), QStringLiteral("CisZar29")}, progress);
     // The establishment identifier is shown in its groups, in the edit and in the list.
     table->setEditMask(u"IdfProv", store::schemas::kIdfEditMask);
 }
 
 void TFormZarizeni::buildForm()
 {
-    store::DbfTable *table = Dbf1;
-    // The establishment: its identifier shaded over the establishments' list.
-    DBEdit2 = DBEdit::create(table, QStringLiteral("IdfProv"), QStringLiteral("DBEdit2"), 110);
-    DBEdit2->setShaded(true);
-    DBLookupComboBox1 = new ui::DBLookupComboBox;
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setListSource(m_establishments, QStringLiteral("IDF"), {QStringLiteral("IDF"), QStringLiteral("Nazev")},
-                                     QStringLiteral("Nazev"));
-    DBLookupComboBox1->bind(table, QStringLiteral("IdfProv"));
-    DBLookupComboBox1->setFixedWidth(320);
-
-    const auto code = [&](const QString &field, store::DbfTable *list, int rows = 20) {
-        ui::CodeFieldOptions o;
-        o.rows = rows;
-        return ui::makeCodeField(table, field, list, field, o);
+    using ui::FieldKind;
+    const auto text = [](const char *utf8) { return QString::fromUtf8(utf8); };
+    const auto digits = [&](const char *caption, const char *field, int width, const char *name = "") {
+        return ui::FieldRow{.caption = text(caption), .field = QString::fromLatin1(field), .kind = FieldKind::Digits,
+                            .width = width, .name = QString::fromLatin1(name)};
     };
-    ui::CodeField typ = code(QStringLiteral("TypZar"), DbfCisSPL);
-    DBEdit43 = typ.code;
-    DBEdit43->setObjectName(QStringLiteral("DBEdit43"));
-    DBLookupComboBox43 = typ.lookup;
-    DBLookupComboBox43->setObjectName(QStringLiteral("DBLookupComboBox43"));
+    const auto code = [&](const char *caption, const char *field, store::DbfTable *list, int rows = 20) {
+        return ui::FieldRow{.caption = text(caption), .field = QString::fromLatin1(field), .kind = FieldKind::Code,
+                            .list = list, .rows = rows};
+    };
+    const auto tree = [&](const char *caption, const char *field, store::DbfTable *list, const char *button) {
+        ui::FieldRow f = code(caption, field, list);
+        f.kind = FieldKind::CodeTree;
+        f.buttonName = QString::fromLatin1(button);
+        return f;
+    };
 
-    DBEdit3 = DBEdit::create(table, QStringLiteral("CisZar29"), QStringLiteral("DBEdit3"), 50, Filter::Digits);
-    DBEditCisZar30 = DBEdit::create(table, QStringLiteral("CisZar30"), QStringLiteral("DBEditCisZar30"), 50, Filter::Digits);
-    DBEditCisZar31 = DBEdit::create(table, QStringLiteral("CisZar31"), QStringLiteral("DBEditCisZar31"), 50, Filter::Digits);
-    DBEdit4 = DBEdit::create(table, QStringLiteral("CisZar32"), QStringLiteral("DBEdit4"), 50, Filter::Digits);
-    KatKatal = code(QStringLiteral("KatKatal"), DbfCisF2);
-    KatCOR = code(QStringLiteral("KatCOR"), DbfCisH2);
-    TechSpec = code(QStringLiteral("TechSpec"), DbfCisI2);
-    BitBtn1 = pickerButton("BitBtn1");
-    BitBtn2 = pickerButton("BitBtn2");
-    BitBtn3 = pickerButton("BitBtn3");
-    DBEditTypOzn = DBEdit::create(table, QStringLiteral("TypOzn"), QStringLiteral("DBEditTypOzn"), 260);
-    DBComboBoxPSELCP = new ui::DBComboBox(table, QStringLiteral("PSELCP"), {QStringLiteral("0"), QStringLiteral("1")});
-    DBComboBoxPSELCP->setObjectName(QStringLiteral("DBComboBoxPSELCP"));
-    DBEditDatKolSP = DBEdit::create(table, QStringLiteral("DatKolSP"), QStringLiteral("DBEditDatKolSP"), 100);
-    DBEdit13 = DBEdit::create(table, QStringLiteral("ProvOdR"), QStringLiteral("DBEdit13"), 60, Filter::Digits);
-    StavPrZar = code(QStringLiteral("StavPrZar"), DbfCisJ1);
-    DBEdit37 = DBEdit::create(table, QStringLiteral("OdMes"), QStringLiteral("DBEdit37"), 40, Filter::Digits);
-    DBEdit38 = DBEdit::create(table, QStringLiteral("DoMes"), QStringLiteral("DBEdit38"), 40, Filter::Digits);
-    VyrRytDen = code(QStringLiteral("VyrRytDen"), DbfCisK1, 7);
-    VyrRytTyd = code(QStringLiteral("VyrRytTyd"), DbfCisK2, 7);
-    VyrRytRok = code(QStringLiteral("VyrRytRok"), DbfCisK3, 20);
-    for (ui::CodeField *f : {&VyrRytDen, &VyrRytTyd, &VyrRytRok})
-        f->lookup->setFixedWidth(180);
-    DBEdit18 = DBEdit::create(table, QStringLiteral("ProvHod"), QStringLiteral("DBEdit18"), 60, Filter::Digits);
-    TypUniku = code(QStringLiteral("TypUniku"), DbfCisL);
-    for (int i = 0; i < 3; ++i) {
-        DBEditFiltr[i] = DBEdit::create(table, QStringLiteral("Filtr%1").arg(i + 1), QStringLiteral("DBEditFiltr%1").arg(i + 1), 50,
-                              Filter::Digits);
-        DBEditVyd[i] = DBEdit::create(table, QStringLiteral("Vyd%1").arg(i + 1), QStringLiteral("DBEditVyd%1").arg(i + 1), 50,
-                            Filter::Digits);
-    }
-    for (int i = 0; i < 6; ++i)
-        DBEditMer[i] = DBEdit::create(table, QStringLiteral("Mer%1").arg(i + 1), QStringLiteral("DBEditMer%1").arg(i + 1), 40,
-                            Filter::Digits);
-    ZarVSer = code(QStringLiteral("ZarVSer"), DbfCisM);
-    DBEditUcinnost = DBEdit::create(table, QStringLiteral("ucinnost"), QStringLiteral("DBEditUcinnost"), 50, Filter::Digits);
-    KodMJ1 = code(QStringLiteral("KodMJ1"), DbfCisN3, 21);
-    KodMJ1.code->setObjectName(QStringLiteral("DBEdit33"));
-    DBEdit34 = DBEdit::create(table, QStringLiteral("KapZar1"), QStringLiteral("DBEdit34"), 80, Filter::Decimal);
-    KodMJ2 = code(QStringLiteral("KodMJ2"), DbfCisN3, 21);
-    DBEditKapZar2 = DBEdit::create(table, QStringLiteral("KapZar2"), QStringLiteral("DBEditKapZar2"), 80, Filter::Decimal);
-    DBEditVyuziti = DBEdit::create(table, QStringLiteral("Vyuziti"), QStringLiteral("DBEditVyuziti"), 50, Filter::Digits);
-    DBEditVyrTep = DBEdit::create(table, QStringLiteral("VyrTep"), QStringLiteral("DBEditVyrTep"), 90, Filter::Decimal);
-
-    // The rows of the form, top to bottom.
-    FormRows &r = rows();
-    // The identifier stands over the establishments' drop-down, its arrow beside it.
-    r.add(FormRows::dotted(QStringLiteral("8. Ident. provozovny  (ČKÚ_IČP_R)")), {DBLookupComboBox1});
-    FormRows::overlay(DBLookupComboBox1, DBEdit2, FormRows::Over::Text);
-    DBEdit2->setAccessibleName(DBLookupComboBox1->accessibleName());
-    r.add(FormRows::dotted(QStringLiteral("Druh zařízení (spalovací, technologické)")), {DBEdit43, DBLookupComboBox43});
-    m_label29 = r.add(QString::fromUtf8(kTechnological.label29), {DBEdit3});
-    m_row30 = r.addRow(FormRows::dotted(QStringLiteral("30. Číslo technologického úseku")), {DBEditCisZar30});
-    r.add(FormRows::dotted(QStringLiteral("31. Číslo provozního celku")), {DBEditCisZar31});
-    r.add(FormRows::dotted(QStringLiteral("32. Pořadové číslo zdroje znečišťování ovzduší")), {DBEdit4});
-    // The tree picker's button takes the place of the drop-down's arrow.
-    r.add(FormRows::dotted(QStringLiteral("33. Kategorizace dle katalogu zdrojů")), {KatKatal.code, KatKatal.lookup});
-    r.add(FormRows::dotted(QStringLiteral("34. Kategorizace dle CORINAIR")), {KatCOR.code, KatCOR.lookup});
-    m_label35 = r.add(QString::fromUtf8(kTechnological.label35), {TechSpec.code, TechSpec.lookup});
-    FormRows::overlay(KatKatal.lookup, BitBtn1, FormRows::Over::Arrow);
-    FormRows::overlay(KatCOR.lookup, BitBtn2, FormRows::Over::Arrow);
-    FormRows::overlay(TechSpec.lookup, BitBtn3, FormRows::Over::Arrow);
-    r.add(FormRows::dotted(QStringLiteral("36. Typové označení")), {DBEditTypOzn});
-    m_explanation37a = new QLabel(QStringLiteral("zařízení není (=0) / je (=1) součástí stávajícího ZV spal. zdroje (LCP)"));
-    m_row37a = r.addRow(FormRows::dotted(QStringLiteral("37a. PSE LCP")), {DBComboBoxPSELCP});
+    const EstablishmentRow establishment = addEstablishmentRow(m_establishments);
+    DBEdit2 = establishment.edit;
+    DBLookupComboBox1 = establishment.lookup;
+    ui::ScreenRows r(rows(), Dbf1);
+    ui::FieldRow type = code("Druh zařízení (spalovací, technologické)", "TypZar", DbfCisSPL);
+    type.name = QStringLiteral("DBEdit43");
+    type.lookupName = QStringLiteral("DBLookupComboBox43");
+    r.add(type);
+    m_label29 = r.add(digits(kTechnological.label29, "CisZar29", 50, "DBEdit3")).row.label;
+    m_row30 = r.add(digits("30. Číslo technologického úseku", "CisZar30", 50)).row;
+    r.add({
+        digits("31. Číslo provozního celku", "CisZar31", 50),
+        digits("32. Pořadové číslo zdroje znečišťování ovzduší", "CisZar32", 50, "DBEdit4"),
+        tree("33. Kategorizace dle katalogu zdrojů", "KatKatal", DbfCisF2, "BitBtn1"),
+        tree("34. Kategorizace dle CORINAIR", "KatCOR", DbfCisH2, "BitBtn2"),
+    });
+    m_label35 = r.add(tree(kTechnological.label35, "TechSpec", DbfCisI2, "BitBtn3")).row.label;
+    r.add({.caption = text("36. Typové označení"), .field = QStringLiteral("TypOzn"), .width = 260});
+    m_row37a = r.add({.caption = text("37a. PSE LCP"), .field = QStringLiteral("PSELCP"), .kind = FieldKind::Items,
+                      .items = {QStringLiteral("0"), QStringLiteral("1")}})
+                   .row;
+    m_explanation37a = new QLabel(text("zařízení není (=0) / je (=1) součástí stávajícího ZV spal. zdroje (LCP)"));
     m_explanation37a->setObjectName(QStringLiteral("LabelPSELCP"));
     m_explanation37a->setIndent(24);
-    r.addNote(m_row37a, m_explanation37a);
-    m_row37b = r.addRow(FormRows::dotted(QStringLiteral("37b. Datum povolení zdroje - směrnice EU")), {DBEditDatKolSP});
-    r.add(FormRows::dotted(QStringLiteral("38. Provoz od roku")), {DBEdit13});
-    r.add(FormRows::dotted(QStringLiteral("39. Stav zařízení")), {StavPrZar.code, StavPrZar.lookup});
-    r.add(FormRows::dotted(QStringLiteral("39. Od měsíce")), {DBEdit37});
-    r.add(FormRows::dotted(QStringLiteral("39. Do měsíce")), {DBEdit38});
-    r.addCaption(QStringLiteral("40. Výrobní rytmus :"));
-    const QString rhythm[3] = {QStringLiteral("Denní"), QStringLiteral("Týdenní"), QStringLiteral("Roční")};
-    ui::CodeField *rhythms[3] = {&VyrRytDen, &VyrRytTyd, &VyrRytRok};
-    for (int i = 0; i < 3; ++i) {
-        QLabel *l = r.add(rhythm[i], {rhythms[i]->code, rhythms[i]->lookup});
-        l->setIndent(24);
-        rhythms[i]->code->setAccessibleName(QStringLiteral("40. Výrobní rytmus ") + rhythm[i]);
-        rhythms[i]->lookup->setAccessibleName(rhythms[i]->code->accessibleName());
+    rows().addNote(m_row37a, m_explanation37a);
+    m_row37b = r.add({.caption = text("37b. Datum povolení zdroje - směrnice EU"), .field = QStringLiteral("DatKolSP"),
+                      .kind = FieldKind::Date, .width = 100})
+                   .row;
+    r.add({
+        digits("38. Provoz od roku", "ProvOdR", 60, "DBEdit13"),
+        code("39. Stav zařízení", "StavPrZar", DbfCisJ1),
+        digits("39. Od měsíce", "OdMes", 40, "DBEdit37"),
+        digits("39. Do měsíce", "DoMes", 40, "DBEdit38"),
+    });
+    r.caption(text("40. Výrobní rytmus :"));
+    const char *const rhythm[3][3] = {{"Denní", "VyrRytDen", "7"}, {"Týdenní", "VyrRytTyd", "7"}, {"Roční", "VyrRytRok", "20"}};
+    for (const auto &[caption, field, listRows] : rhythm) {
+        ui::FieldRow f = code(caption, field, nullptr, QByteArray(listRows).toInt());
+        f.list = f.field == u"VyrRytDen" ? DbfCisK1 : f.field == u"VyrRytTyd" ? DbfCisK2 : DbfCisK3;
+        f.lookupWidth = 180;
+        f.indent = true;
+        r.add(f);
     }
-    r.add(FormRows::dotted(QStringLiteral("41. Provozní hodiny za rok")), {DBEdit18});
-    r.add(FormRows::dotted(QStringLiteral("42. Typ úniku")), {TypUniku.code, TypUniku.lookup});
-    const auto numbered = [&](const QString &caption, DBEdit *const *edits, int count) {
-        r.addCaption(caption);
-        for (int i = 0; i < count; ++i) {
-            QLabel *l = r.add(QStringLiteral("%1.").arg(i + 1), {edits[i]});
-            l->setIndent(24);
-            edits[i]->setAccessibleName(FormRows::plainCaption(caption) + QStringLiteral(" %1.").arg(i + 1));
+    r.add({
+        digits("41. Provozní hodiny za rok", "ProvHod", 60, "DBEdit18"),
+        code("42. Typ úniku", "TypUniku", DbfCisL),
+    });
+    const auto numbered = [&](const char *caption, const char *field, int count, int width) {
+        r.caption(text(caption));
+        for (int i = 1; i <= count; ++i) {
+            ui::FieldRow f = digits("", "", width);
+            f.caption = QStringLiteral("%1.").arg(i);
+            f.field = QString::fromLatin1(field) + QString::number(i);
+            f.indent = true;
+            r.add(f);
         }
     };
-    numbered(QStringLiteral("43. Čísla připojených odlučovacích zařízení :"), DBEditFiltr, 3);
-    numbered(QStringLiteral("44. Evidenční čísla jednorázových měření :"), DBEditMer, 6);
-    numbered(QStringLiteral("45. Zaústění do výduchu (komína) č.:"), DBEditVyd, 3);
-    m_row46 = r.addRow(FormRows::dotted(QStringLiteral("46. Vazby zařízení")), {ZarVSer.code, ZarVSer.lookup});
-    m_row49 = r.addRow(FormRows::dotted(QStringLiteral("49. Účinnost v %")), {DBEditUcinnost});
-    m_label47a = r.add(QString::fromUtf8(kTechnological.label47a), {KodMJ1.code, KodMJ1.lookup});
-    m_label48a = r.add(QString::fromUtf8(kTechnological.label48a), {DBEdit34});
-    m_label47b = r.add(QString::fromUtf8(kTechnological.label47b), {KodMJ2.code, KodMJ2.lookup});
-    m_label48b = r.add(QString::fromUtf8(kTechnological.label48b), {DBEditKapZar2});
-    r.add(FormRows::dotted(QStringLiteral("50. Průměrné využití v %")), {DBEditVyuziti});
-    m_row51 = r.addRow(FormRows::dotted(QStringLiteral("51. Výroba tepla (GJ/rok)")), {DBEditVyrTep});
+    numbered("43. Čísla připojených odlučovacích zařízení :", "Filtr", 3, 50);
+    numbered("44. Evidenční čísla jednorázových měření :", "Mer", 6, 40);
+    numbered("45. Zaústění do výduchu (komína) č.:", "Vyd", 3, 50);
+    m_row46 = r.add(code("46. Vazby zařízení", "ZarVSer", DbfCisM)).row;
+    m_row49 = r.add(digits("49. Účinnost v %", "ucinnost", 50, "DBEditUcinnost")).row;
+    ui::FieldRow unit1 = code(kTechnological.label47a, "KodMJ1", DbfCisN3, 21);
+    unit1.name = QStringLiteral("DBEdit33");
+    m_label47a = r.add(unit1).row.label;
+    m_label48a = r.add({.caption = text(kTechnological.label48a), .field = QStringLiteral("KapZar1"),
+                        .kind = FieldKind::Decimal, .width = 80, .name = QStringLiteral("DBEdit34")})
+                     .row.label;
+    m_label47b = r.add(code(kTechnological.label47b, "KodMJ2", DbfCisN3, 21)).row.label;
+    m_label48b = r.add({.caption = text(kTechnological.label48b), .field = QStringLiteral("KapZar2"),
+                        .kind = FieldKind::Decimal, .width = 80})
+                     .row.label;
+    r.add(digits("50. Průměrné využití v %", "Vyuziti", 50));
+    m_row51 = r.add({.caption = text("51. Výroba tepla (GJ/rok)"), .field = QStringLiteral("VyrTep"),
+                     .kind = FieldKind::Decimal, .width = 90})
+                  .row;
 
-    // Zero-filled numbers and the date check on leaving.
+    // The handlers' controls, found by their names.
+    const auto edit = [this](const QString &name) { return findChild<DBEdit *>(name); };
+    const auto codeOf = [&](const char *field) {
+        const QString f = QString::fromLatin1(field);
+        return ui::CodeField{edit(QStringLiteral("DBEdit") + f),
+                             findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBox") + f)};
+    };
+    DBEdit43 = edit(QStringLiteral("DBEdit43"));
+    DBLookupComboBox43 = findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBox43"));
+    DBEdit3 = edit(QStringLiteral("DBEdit3"));
+    DBEditCisZar30 = edit(QStringLiteral("DBEditCisZar30"));
+    DBEditCisZar31 = edit(QStringLiteral("DBEditCisZar31"));
+    DBEdit4 = edit(QStringLiteral("DBEdit4"));
+    KatKatal = codeOf("KatKatal");
+    KatCOR = codeOf("KatCOR");
+    TechSpec = codeOf("TechSpec");
+    BitBtn1 = findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+    BitBtn2 = findChild<QPushButton *>(QStringLiteral("BitBtn2"));
+    BitBtn3 = findChild<QPushButton *>(QStringLiteral("BitBtn3"));
+    DBEditTypOzn = edit(QStringLiteral("DBEditTypOzn"));
+    DBComboBoxPSELCP = findChild<ui::DBComboBox *>(QStringLiteral("DBComboBoxPSELCP"));
+    DBEditDatKolSP = edit(QStringLiteral("DBEditDatKolSP"));
+    DBEdit13 = edit(QStringLiteral("DBEdit13"));
+    StavPrZar = codeOf("StavPrZar");
+    DBEdit37 = edit(QStringLiteral("DBEdit37"));
+    DBEdit38 = edit(QStringLiteral("DBEdit38"));
+    VyrRytDen = codeOf("VyrRytDen");
+    VyrRytTyd = codeOf("VyrRytTyd");
+    VyrRytRok = codeOf("VyrRytRok");
+    DBEdit18 = edit(QStringLiteral("DBEdit18"));
+    TypUniku = codeOf("TypUniku");
+    for (int i = 0; i < 3; ++i) {
+        DBEditFiltr[i] = edit(QStringLiteral("DBEditFiltr%1").arg(i + 1));
+        DBEditVyd[i] = edit(QStringLiteral("DBEditVyd%1").arg(i + 1));
+    }
+    for (int i = 0; i < 6; ++i)
+        DBEditMer[i] = edit(QStringLiteral("DBEditMer%1").arg(i + 1));
+    ZarVSer = codeOf("ZarVSer");
+    DBEditUcinnost = edit(QStringLiteral("DBEditUcinnost"));
+    KodMJ1 = {edit(QStringLiteral("DBEdit33")), findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBoxKodMJ1"))};
+    DBEdit34 = edit(QStringLiteral("DBEdit34"));
+    KodMJ2 = codeOf("KodMJ2");
+    DBEditKapZar2 = edit(QStringLiteral("DBEditKapZar2"));
+    DBEditVyuziti = edit(QStringLiteral("DBEditVyuziti"));
+    DBEditVyrTep = edit(QStringLiteral("DBEditVyrTep"));
+
+    // Zero-filled numbers on leaving.
     for (DBEdit *e : {DBEditCisZar30, DBEditCisZar31, DBEditFiltr[0], DBEditFiltr[1], DBEditFiltr[2], DBEditVyd[0],
                       DBEditVyd[1], DBEditVyd[2]})
         connect(e, &DBEdit::exited, this, [e] { ui::PadThreeDigits(e); });
-    connect(DBEditDatKolSP, &DBEdit::exited, this, [this] { ui::CheckDateExit(DBEditDatKolSP); });
-
-    connect(DBEdit2, &DBEdit::exited, this, &TFormZarizeni::DBEdit2Exit);
-    connect(DBLookupComboBox1, &ui::DBLookupComboBox::exited, this, &TFormZarizeni::DBEdit2Exit);
     connect(DBEdit3, &DBEdit::exited, this, &TFormZarizeni::DBEdit3Exit);
     connect(DBEdit4, &DBEdit::exited, this, &TFormZarizeni::DBEdit4Exit);
     connect(DBEdit43, &DBEdit::exited, this, &TFormZarizeni::DBEdit43Exit);
@@ -264,7 +264,6 @@ void TFormZarizeni::buildForm()
     connect(BitBtn1, &QPushButton::clicked, this, &TFormZarizeni::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormZarizeni::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFormZarizeni::BitBtn3Click);
-    connect(sortButton(), &QPushButton::clicked, this, &TFormZarizeni::BitBtnSortClick);
 
     listGrid()->setColumnWidths({90, 50, 50, 50, 50});
     applyLayout(QString());
@@ -273,16 +272,6 @@ void TFormZarizeni::buildForm()
 bool TFormZarizeni::editing() const
 {
     return Dbf1->isOpen() && Dbf1->isEditing() && isShown();
-}
-
-bool TFormZarizeni::focusIn(std::initializer_list<QWidget *> widgets) const
-{
-    QWidget *focus = QApplication::focusWidget();
-    for (QWidget *w : widgets) {
-        if (focus == w)
-            return true;
-    }
-    return false;
 }
 
 QString TFormZarizeni::typZar() const
@@ -368,16 +357,12 @@ bool TFormZarizeni::CheckMonthOrder(DBEdit *edit)
 
 void TFormZarizeni::Dbf1NewRecord()
 {
-    if (!isShown())
-        return;
     Dbf1->setValue(u"IC", CurrentIC);
     DBEdit2->setFocus(Qt::OtherFocusReason);
 }
 
 bool TFormZarizeni::Dbf1BeforePost()
 {
-    if (!isShown())
-        return true;
     // 1. The edit being left runs its exit handler and stores its text.
     navigator()->setFocus(Qt::OtherFocusReason);
     // 2. Values longer than the printed form holds.
@@ -400,14 +385,6 @@ bool TFormZarizeni::Dbf1BeforePost()
     if (!ui::CheckIdf(DBEdit2))
         return false;
     return CheckDeviceNumber(DBEdit3) && CheckDeviceNumber(DBEdit4);
-}
-
-void TFormZarizeni::DBEdit2Exit()
-{
-    // Only when the focus has left both controls of the establishment.
-    if (focusIn({DBEdit2, DBLookupComboBox1}))
-        return;
-    ui::CheckIdf(DBEdit2);
 }
 
 void TFormZarizeni::DBEdit3Exit()
@@ -572,11 +549,6 @@ void TFormZarizeni::BitBtn2Click()
 void TFormZarizeni::BitBtn3Click()
 {
     pickCode(TechSpec, 294, 3, true);
-}
-
-void TFormZarizeni::BitBtnSortClick()
-{
-    ui::SortTable(this, Dbf1, QStringLiteral("IdfProv"), QStringLiteral("CisZar31"), QStringLiteral("CisZar29"), m_progress);
 }
 
 } // namespace sheets

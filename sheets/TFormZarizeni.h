@@ -75,9 +75,8 @@ public:
     void applyLayout(const QString &typZar);
     QString layoutType() const { return m_layout; }
 
-    void Dbf1NewRecord();
-    bool Dbf1BeforePost();
-    void DBEdit2Exit();
+    void Dbf1NewRecord() override;
+    bool Dbf1BeforePost() override;
     void DBEdit3Exit();
     void DBEdit4Exit();
     void DBEdit43Exit();
@@ -92,7 +91,6 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
-    void BitBtnSortClick();
 
 protected:
     void buildForm() override;
@@ -100,12 +98,10 @@ protected:
 
 private:
     bool editing() const;
-    bool focusIn(std::initializer_list<QWidget *> widgets) const;
     QString typZar() const;
     void pickCode(const ui::CodeField &field, int top, int take, bool expandFirst);
 
     ui::TFormVyberCis *m_picker;
-    store::Progress *m_progress;
     store::DbfTable *m_establishments;
     QString m_layout;
     QLabel *m_label29, *m_label35, *m_label47a, *m_label48a, *m_label47b, *m_label48b;

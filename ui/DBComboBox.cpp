@@ -1,5 +1,7 @@
 #include "DBComboBox.h"
 
+#include "FieldLink.h"
+
 #include "store/DbfTable.h"
 
 #include <QFocusEvent>
@@ -9,49 +11,39 @@ namespace ui {
 
 DBComboBox::DBComboBox(store::DbfTable *table, const QString &field, const QStringList &items, QWidget *parent)
     : QComboBox(parent)
-    , m_table(table)
-    , m_field(field)
+    , m_link(new FieldLink(this))
 {
     setEditable(false);
     setFocusPolicy(Qt::StrongFocus);
     addItems(items);
     connect(this, &QComboBox::activated, this, &DBComboBox::choose);
-    if (m_table) {
-        connect(m_table, &store::DbfTable::recordChanged, this, [this](int f) {
-            if (f < 0 || f == m_table->fieldIndex(m_field))
-                refresh();
-        });
-        connect(m_table, &store::DbfTable::dataSetChanged, this, &DBComboBox::refresh);
-    }
-    refresh();
+    connect(m_link, &FieldLink::refreshNeeded, this, &DBComboBox::refresh);
+    bind(table, field);
 }
 
 void DBComboBox::refresh()
 {
-    const QString value = m_table && m_table->isOpen() ? m_table->value(m_field) : QString();
-    setCurrentIndex(findText(value));
+    setCurrentIndex(findText(m_link->value()));
 }
 
 void DBComboBox::choose(int index)
 {
-    if (!m_table || index < 0)
-        return;
-    if (!m_table->isEditing() && !m_table->edit())
-        return;
-    m_table->setValue(m_field, itemText(index));
+    // A refused choice shows the stored value again.
+    if (index >= 0 && !m_link->store(itemText(index)))
+        refresh();
 }
 
 void DBComboBox::focusInEvent(QFocusEvent *event)
 {
-    m_hasFocus = true;
+    m_link->entered(event);
     QComboBox::focusInEvent(event);
 }
 
 void DBComboBox::focusOutEvent(QFocusEvent *event)
 {
-    const bool hadFocus = std::exchange(m_hasFocus, false);
+    const bool left = m_link->left(event);
     QComboBox::focusOutEvent(event);
-    if (hadFocus && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (left)
         emit exited();
 }
 

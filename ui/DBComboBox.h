@@ -2,8 +2,9 @@
 
 #include "store/DbfTable.h"
 
+#include "FieldLink.h"
+
 #include <QComboBox>
-#include <QPointer>
 
 
 namespace ui {
@@ -18,6 +19,10 @@ class DBComboBox : public QComboBox
 public:
     DBComboBox(store::DbfTable *table, const QString &field, const QStringList &items, QWidget *parent = nullptr);
 
+    void bind(store::DbfTable *table, const QString &field) { m_link->bind(table, field); }
+    store::DbfTable *table() const { return m_link->table(); }
+    QString field() const { return m_link->field(); }
+
 signals:
     void exited();
 
@@ -30,9 +35,7 @@ private:
     void refresh();
     void choose(int index);
 
-    QPointer<store::DbfTable> m_table;
-    QString m_field;
-    bool m_hasFocus = false;
+    FieldLink *m_link;
 };
 
 } // namespace ui

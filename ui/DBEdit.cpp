@@ -16,19 +16,13 @@
 
 namespace ui {
 
-namespace {
-
-bool isOwnFocusChange(Qt::FocusReason reason)
-{
-    // Another window or a popup taking the focus is no leaving of the edit.
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-} // namespace
-
 DBEdit::DBEdit(QWidget *parent)
     : QLineEdit(parent)
+    , m_link(new FieldLink(this))
 {
+    connect(m_link, &FieldLink::attributesChanged, this, &DBEdit::applyMask);
+    connect(m_link, &FieldLink::refreshNeeded, this, &DBEdit::refresh);
+    connect(m_link, &FieldLink::storeRequested, this, &DBEdit::updateRecord);
     connect(this, &QLineEdit::textEdited, this, &DBEdit::textWasEdited);
     connect(this, &QLineEdit::textChanged, this, [this] { emit changed(); });
 }
@@ -51,33 +45,7 @@ DBEdit *DBEdit::create(store::DbfTable *table, const QString &field, const QStri
 
 void DBEdit::bind(store::DbfTable *table, const QString &field)
 {
-    for (const auto &c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_table = table;
-    m_field = field;
-    connectTable();
-    applyMask();
-    refresh();
-}
-
-void DBEdit::connectTable()
-{
-    if (!m_table)
-        return;
-    m_connections << connect(m_table, &store::DbfTable::recordChanged, this, [this](int field) {
-        if (field < 0 || field == fieldIndex())
-            refresh();
-    });
-    m_connections << connect(m_table, &store::DbfTable::dataSetChanged, this, [this] {
-        applyMask();
-        refresh();
-    });
-    m_connections << connect(m_table, &store::DbfTable::fieldAttributesChanged, this, [this] {
-        applyMask();
-        refresh();
-    });
-    m_connections << connect(m_table, &store::DbfTable::updateRecord, this, [this] { updateRecord(); });
+    m_link->bind(table, field);
 }
 
 QString DBEdit::filtered(const QString &text) const
@@ -111,7 +79,7 @@ void DBEdit::textWasEdited()
         }
     }
     m_userModified = true;
-    if (!m_table || m_table->isEditing())
+    if (!table() || table()->isEditing())
         return;
     // Text that came without a key (a paste, an input method) begins the edit now; a new record
     // begun on an empty table shows its defaults, and the text is put back over them.
@@ -130,16 +98,17 @@ void DBEdit::textWasEdited()
 
 int DBEdit::fieldIndex() const
 {
-    return m_table ? m_table->fieldIndex(m_field) : -1;
+    return m_link->fieldIndex();
 }
 
 void DBEdit::applyMask()
 {
-    m_mask = EditMask(m_table ? m_table->editMask(fieldIndex()) : QString());
+    store::DbfTable *t = table();
+    m_mask = EditMask(t ? t->editMask(fieldIndex()) : QString());
     m_refreshing = true;
     setInputMask(m_mask.qtMask());
-    if (m_mask.isNull() && m_table && fieldIndex() >= 0)
-        setMaxLength(m_table->fieldWidth(fieldIndex()));
+    if (m_mask.isNull() && t && fieldIndex() >= 0)
+        setMaxLength(t->fieldWidth(fieldIndex()));
     m_refreshing = false;
 }
 
@@ -167,9 +136,7 @@ QString DBEdit::storedText() const
 void DBEdit::refresh()
 {
     m_refreshing = true;
-    const int index = fieldIndex();
-    const bool active = m_table && m_table->isOpen() && index >= 0;
-    const QString value = active ? m_table->value(index) : QString();
+    const QString value = m_link->value();
     if (m_mask.isNull())
         setText(value);
     else
@@ -189,29 +156,25 @@ void DBEdit::placeCaretInMask()
 
 bool DBEdit::beginEdit()
 {
-    if (!m_table)
+    if (!table())
         return !isReadOnly(); // an edit bound to no table is a plain edit with the filters
-    if (isReadOnly() || fieldIndex() < 0)
-        return false;
-    if (m_table->isEditing())
-        return true;
-    return m_table->edit();
+    return !isReadOnly() && m_link->beginEdit();
 }
 
 bool DBEdit::updateRecord()
 {
-    if (!m_userModified || !m_table)
+    if (!m_userModified || !table())
         return true;
     if (!beginEdit())
         return false;
     const QString value = storedText();
     m_userModified = false;
-    return m_table->setValue(fieldIndex(), value);
+    return m_link->store(value);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_userModified && m_table) {
+    if (event->key() == Qt::Key_Escape && m_userModified && table()) {
         refresh(); // Esc drops what was typed into the field; in a plain edit it is the window's
         return;
     }
@@ -289,19 +252,16 @@ void DBEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void DBEdit::focusInEvent(QFocusEvent *event)
 {
-    m_hasFocus = true;
+    const bool own = m_link->entered(event);
     QLineEdit::focusInEvent(event);
     placeCaretInMask();
-    if (isOwnFocusChange(event->reason()))
+    if (own)
         emit entered();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
-    // An exit handler that takes the focus back makes Qt send a focus-out to the widget the
-    // focus was on its way to, which never had it: that is no leaving.
-    const bool hadFocus = std::exchange(m_hasFocus, false);
-    if (!hadFocus || !isOwnFocusChange(event->reason())) {
+    if (!m_link->left(event)) {
         QLineEdit::focusOutEvent(event);
         return;
     }

@@ -3,6 +3,7 @@
 #include "store/DbfTable.h"
 
 #include "EditMask.h"
+#include "FieldLink.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -37,8 +38,8 @@ public:
 
     // Binds the edit to another table or field (a paged month or slot).
     void bind(store::DbfTable *table, const QString &field);
-    store::DbfTable *table() const { return m_table; }
-    QString field() const { return m_field; }
+    store::DbfTable *table() const { return m_link->table(); }
+    QString field() const { return m_link->field(); }
 
     void setKeyFilter(KeyFilter filter);
     KeyFilter keyFilter() const { return m_filter; }
@@ -67,7 +68,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void connectTable();
     void textWasEdited();
     QString filtered(const QString &text) const;
     void applyMask();
@@ -75,14 +75,11 @@ private:
     bool beginEdit();
     int fieldIndex() const;
 
-    QPointer<store::DbfTable> m_table;
-    QString m_field;
-    QList<QMetaObject::Connection> m_connections;
+    FieldLink *m_link;
     KeyFilter m_filter = KeyFilter::None;
     EditMask m_mask;
     bool m_userModified = false;
     bool m_refreshing = false;
-    bool m_hasFocus = false;
 };
 
 } // namespace ui

@@ -1,6 +1,6 @@
 #include "DBLookupComboBox.h"
 
-#include "Dialogs.h"
+#include "FieldLink.h"
 
 #include "store/DbfTable.h"
 
@@ -18,8 +18,10 @@ namespace ui {
 
 DBLookupComboBox::DBLookupComboBox(QWidget *parent)
     : QComboBox(parent)
+    , m_link(new FieldLink(this))
     , m_model(new TableModel(nullptr, {}, this))
 {
+    connect(m_link, &FieldLink::refreshNeeded, this, &DBLookupComboBox::refresh);
     setEditable(false);
     setFocusPolicy(Qt::StrongFocus); // the wheel scrolls the form, it neither focuses nor chooses
     // Sized from the field's width (bind), not by measuring every row of a long list.
@@ -32,20 +34,8 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent)
 
 void DBLookupComboBox::bind(store::DbfTable *table, const QString &field)
 {
-    for (const auto &c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_table = table;
-    m_field = field;
-    setMinimumContentsLength(m_table ? std::max(m_table->fieldWidth(m_table->fieldIndex(m_field)), 1) : 1);
-    if (m_table) {
-        m_connections << connect(m_table, &store::DbfTable::recordChanged, this, [this](int f) {
-            if (f < 0 || f == m_table->fieldIndex(m_field))
-                refresh();
-        });
-        m_connections << connect(m_table, &store::DbfTable::dataSetChanged, this, &DBLookupComboBox::refresh);
-    }
-    refresh();
+    setMinimumContentsLength(table ? std::max(table->fieldWidth(table->fieldIndex(field)), 1) : 1);
+    m_link->bind(table, field);
 }
 
 void DBLookupComboBox::setListSource(store::DbfTable *list, const QString &keyField, const QStringList &listFields,
@@ -85,8 +75,8 @@ QString DBLookupComboBox::shownKey() const
 void DBLookupComboBox::refresh()
 {
     m_refreshing = true;
-    const bool active = m_table && m_table->isOpen();
-    const QString value = active ? m_table->value(m_field) : QString();
+    const bool active = m_link->isActive();
+    const QString value = m_link->value();
     // An empty field shows an empty box: the empty code of a list is a group heading, no entry.
     const int row = value.isEmpty() ? -1 : m_model->findRow(keyColumn(), value);
     setCurrentIndex(active ? row : -1);
@@ -100,19 +90,17 @@ void DBLookupComboBox::refresh()
 
 void DBLookupComboBox::choose(int row)
 {
-    if (m_refreshing || !m_table || row < 0)
+    if (m_refreshing || row < 0)
         return;
     store::DbfTable *list = m_model->table();
     const QString key = m_model->storedValue(row, keyColumn());
-    if (!m_table->isEditing() && !m_table->edit()) {
-        if (!m_table->errorString().isEmpty())
-            Dialogs::error(this, m_table->errorString());
+    if (!m_link->beginEdit()) {
         refresh();
         return;
     }
     if (list)
         list->goToRow(row);
-    m_table->setValue(m_field, key);
+    m_link->store(key);
     m_chosen = true;
     refresh();
 }
@@ -218,17 +206,17 @@ void DBLookupComboBox::wheelEvent(QWheelEvent *event)
 
 void DBLookupComboBox::focusInEvent(QFocusEvent *event)
 {
-    m_hasFocus = true;
+    const bool own = m_link->entered(event);
     QComboBox::focusInEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (own)
         emit entered();
 }
 
 void DBLookupComboBox::focusOutEvent(QFocusEvent *event)
 {
-    const bool hadFocus = std::exchange(m_hasFocus, false);
+    const bool left = m_link->left(event);
     QComboBox::focusOutEvent(event);
-    if (hadFocus && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (left)
         emit exited();
 }
 

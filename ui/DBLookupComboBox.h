@@ -4,6 +4,8 @@
 
 #include "TableModel.h"
 
+#include "FieldLink.h"
+
 #include <QComboBox>
 #include <QPointer>
 
@@ -23,6 +25,7 @@ class DBLookupComboBox : public QComboBox
 public:
     explicit DBLookupComboBox(QWidget *parent = nullptr);
 
+    // Binds to a field; the box is as wide as the field, whatever its list holds.
     void bind(store::DbfTable *table, const QString &field);
     // keyField: the stored column; listFields: the columns shown; displayField: the column of
     // the closed box.
@@ -32,8 +35,8 @@ public:
     store::DbfTable *listTable() const { return m_model->table(); }
     void setDropDownRows(int rows) { setMaxVisibleItems(rows); }
 
-    store::DbfTable *table() const { return m_table; }
-    QString field() const { return m_field; }
+    store::DbfTable *table() const { return m_link->table(); }
+    QString field() const { return m_link->field(); }
     // The key of the shown row, or empty.
     QString shownKey() const;
 
@@ -59,14 +62,11 @@ private:
     void placePopup();
     int keyColumn() const { return int(m_model->columns().size()) - 1; }
 
-    QPointer<store::DbfTable> m_table;
-    QString m_field;
-    QList<QMetaObject::Connection> m_connections;
+    FieldLink *m_link;
     TableModel *m_model;
     QTableView *m_view = nullptr;
     int m_listColumns = 0;
     bool m_refreshing = false;
-    bool m_hasFocus = false;
     bool m_chosen = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include "support/ProgramFixture.h"
 
+#include "sheets/TFormProvozovatel.h"
 #include "sheets/TFormProvozovna.h"
 #include "sheets/TFormVyberNad.h"
 #include "sheets/TFormZarizeni.h"
@@ -29,46 +30,23 @@ protected:
             GTEST_SKIP() << "VELT_SCREENSHOT_DIR is not set";
         ProgramFixture::SetUp();
         makeDatabase(QStringLiteral("0012345678"), {1, 4, 5, 6, 7, 8});
-        QStringList est(25);
-        est[0] = QStringLiteral("0012345678");
-        est[1] = QStringLiteral("123456781");
-        est[2] = QStringLiteral("Teplárna Jih");
-        est[3] = QStringLiteral("Průmyslová");
-        est[5] = QStringLiteral("1024");
-        est[6] = QStringLiteral("Benešov");
-        est[7] = QStringLiteral("25601");
-        est[9] = QStringLiteral("CZ0201");
-        est[8] = QStringLiteral("3201");
-        est[20] = QStringLiteral("1");
-        est[22] = QStringLiteral("22.12.2026");
-        QStringList est2 = est;
-        est2[1] = QStringLiteral("234567891");
-        est2[2] = QStringLiteral("Slévárna Sever");
-        writeTable(dir.file(QStringLiteral("Data/0012345678-2.dbf")), store::schemas::sheetFields(2), {est, est2});
-        QList<QStringList> devices;
+        const FieldValues est = {{"IC", "0012345678"}, {"IDF", "123456781"}, {"Nazev", "Teplárna Jih"},
+                                 {"Ulice", "Průmyslová"}, {"CP", "1024"}, {"Obec", "Benešov"}, {"PSC", "25601"},
+                                 {"CKO", "3201"}, {"NUTS", "CZ0201"}, {"Stav", "1"}, {"Datum", "22.12.2026"}};
+        FieldValues est2 = est;
+        est2[1].second = QStringLiteral("234567891");
+        est2[2].second = QStringLiteral("Slévárna Sever");
+        writeSheet(dir.file(QStringLiteral("Data/0012345678-2.dbf")), 2, {est, est2});
+        QList<FieldValues> devices;
         const char *rows[][6] = {{"001", "", "001", "001", "1", "Kotel K1 - Dukla"},
                                  {"002", "", "001", "001", "1", "Kotel K2 - Dukla"},
                                  {"101", "101", "101", "002", "2", "Sušicí pec"}};
-        for (const auto &r : rows) {
-            QStringList v(44);
-            v[0] = QStringLiteral("0012345678");
-            v[1] = QStringLiteral("123456781");
-            v[2] = QString::fromUtf8(r[0]);
-            v[3] = QString::fromUtf8(r[1]);
-            v[4] = QString::fromUtf8(r[2]);
-            v[5] = QString::fromUtf8(r[3]);
-            v[7] = QString::fromUtf8(r[4]);
-            v[10] = QString::fromUtf8(r[5]);
-            v[14] = QStringLiteral("1");
-            v[15] = QStringLiteral("12");
-            v[34] = QStringLiteral("1");
-            v[35] = QStringLiteral("5.8");
-            v[36] = QStringLiteral("11");
-            v[37] = QStringLiteral("7");
-            v[43] = QStringLiteral("85");
-            devices.append(v);
-        }
-        writeTable(dir.file(QStringLiteral("Data/0012345678-3.dbf")), store::schemas::sheetFields(3), devices);
+        for (const auto &r : rows)
+            devices.append(FieldValues{{"IC", "0012345678"}, {"IdfProv", "123456781"}, {"CisZar29", r[0]}, {"CisZar30", r[1]},
+                            {"CisZar32", r[2]}, {"CisZar31", r[3]}, {"TypZar", r[4]}, {"TypOzn", r[5]},
+                            {"OdMes", "1"}, {"DoMes", "12"}, {"KodMJ1", "1"}, {"KapZar1", "5.8"}, {"KodMJ2", "11"},
+                            {"KapZar2", "7"}, {"ucinnost", "85"}});
+        writeSheet(dir.file(QStringLiteral("Data/0012345678-3.dbf")), 3, devices);
         startProgram();
     }
     void shoot(QWidget *window, const QString &name)
@@ -95,6 +73,8 @@ protected:
 TEST_F(Screenshots, MainWindowAndSheets)
 {
     shoot(main.get(), QStringLiteral("main"));
+    dialogs.screens = {drive<sheets::TFormProvozovatel>([this](sheets::TFormProvozovatel *s) { shoot(s, QStringLiteral("provozovatel")); })};
+    QTest::mouseClick(main->PanelTab[1], Qt::LeftButton);
     dialogs.screens = {drive<sheets::TFormProvozovna>([this](sheets::TFormProvozovna *s) {
         shoot(s, QStringLiteral("provozovna"));
         shootDropDown(s->DBLookupComboBox2, QStringLiteral("provozovna-nuts"));

@@ -25,10 +25,7 @@ protected:
     // Opens the screen from the menu and runs the steps in it.
     void onScreen(std::function<void(sheets::TFormProvozovatel *)> steps)
     {
-        dialogs.screens = {drive<sheets::TFormProvozovatel>(std::move(steps))};
-        QTest::mouseClick(main->PanelTab[1], Qt::LeftButton);
-        ASSERT_EQ(dialogs.executed.value(0), QStringLiteral("FormProvozovatel"));
-        dialogs.executed.clear();
+        openScreen<sheets::TFormProvozovatel>(1, std::move(steps));
     }
     store::DbfTable &table() { return main->database().table(1); }
 };

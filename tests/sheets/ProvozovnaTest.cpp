@@ -32,10 +32,7 @@ protected:
     }
     void onScreen(std::function<void(sheets::TFormProvozovna *)> steps)
     {
-        dialogs.screens = {drive<sheets::TFormProvozovna>(std::move(steps))};
-        QTest::mouseClick(main->PanelTab[2], Qt::LeftButton);
-        ASSERT_EQ(dialogs.executed.value(0), QStringLiteral("FormProvozovna"));
-        dialogs.executed.clear();
+        openScreen<sheets::TFormProvozovna>(2, std::move(steps));
     }
     store::DbfTable &table() { return main->database().table(2); }
     QStringList identifiers()
@@ -47,10 +44,7 @@ protected:
     }
 };
 
-void click(sheets::TFormProvozovna *s, ui::DBNavigator::Button b)
-{
-    QTest::mouseClick(s->navigator()->button(b), Qt::LeftButton);
-}
+using gui::click;
 
 // Inserts a record and types the identifier into the masked edit.
 void insertWithIdentifier(sheets::TFormProvozovna *s, const QString &digits)

@@ -1,3 +1,4 @@
+#include "support/Records.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDir.h"
 
@@ -28,19 +29,11 @@ protected:
             {"999999991", "001", "", "001", "001", "1", "Cizí kotel"},
             {"123456781", "150", "", "150", "002", "", "Bez druhu"},
         };
-        QList<QStringList> records;
-        for (const auto &r : rows) {
-            QStringList v(44);
-            v[1] = QString::fromUtf8(r[0]);
-            v[2] = QString::fromUtf8(r[1]);
-            v[3] = QString::fromUtf8(r[2]);
-            v[4] = QString::fromUtf8(r[3]);
-            v[5] = QString::fromUtf8(r[4]);
-            v[7] = QString::fromUtf8(r[5]);
-            v[10] = QString::fromUtf8(r[6]);
-            records.append(v);
-        }
-        writeTable(dir.file(QStringLiteral("d.dbf")), store::schemas::sheetFields(3), records);
+        QList<FieldValues> records;
+        for (const auto &r : rows)
+            records.append(FieldValues{{"IdfProv", r[0]}, {"CisZar29", r[1]}, {"CisZar30", r[2]}, {"CisZar32", r[3]},
+                            {"CisZar31", r[4]}, {"TypZar", r[5]}, {"TypOzn", r[6]}});
+        writeSheet(dir.file(QStringLiteral("d.dbf")), 3, records);
         devices.setFileName(dir.file(QStringLiteral("d.dbf")));
         ASSERT_TRUE(devices.open());
     }

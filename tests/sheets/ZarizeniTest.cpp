@@ -29,13 +29,7 @@ protected:
         makeDatabaseWithOneEstablishment();
         startProgram();
     }
-    void onScreen(std::function<void(TFormZarizeni *)> steps)
-    {
-        dialogs.screens.prepend(drive<TFormZarizeni>(std::move(steps)));
-        QTest::mouseClick(main->PanelTab[3], Qt::LeftButton);
-        ASSERT_EQ(dialogs.executed.value(0), QStringLiteral("FormZarizeni"));
-        dialogs.executed.removeFirst();
-    }
+    void onScreen(std::function<void(TFormZarizeni *)> steps) { openScreen<TFormZarizeni>(3, std::move(steps)); }
     store::DbfTable &devices() { return main->database().table(3); }
     QStringList texts() const { return dialogs.messageTexts(); }
     void forget()
@@ -45,31 +39,9 @@ protected:
     }
 };
 
-void click(TFormZarizeni *s, ui::DBNavigator::Button b)
-{
-    QTest::mouseClick(s->navigator()->button(b), Qt::LeftButton);
-}
-
-// Chooses the row with this key in a drop-down, as the user does with the list open.
-void choose(ui::DBLookupComboBox *lookup, const QString &key)
-{
-    focusTo(lookup);
-    auto *model = static_cast<ui::TableModel *>(lookup->model());
-    const int row = model->findRow(model->columnCount() - 1, key);
-    ASSERT_GE(row, 0) << key.toStdString();
-    lookup->showPopup();
-    lookup->view()->setCurrentIndex(model->index(row, 0));
-    QTest::keyClick(lookup->view(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
-void type(DBEdit *edit, const QString &text)
-{
-    focusTo(edit);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
+using gui::choose;
+using gui::click;
+using gui::type;
 
 // A new record of the establishment and type. With a device number the focus moves on to the
 // operating unit, the number accepted; without one it stays in the type's drop-down.

@@ -1,5 +1,6 @@
 #include "ProgramFixture.h"
 
+#include "Records.h"
 #include "app/MenuPanel.h"
 #include "store/Schemas.h"
 
@@ -15,11 +16,8 @@ void ProgramFixture::makeDatabase(const QString &ic, std::initializer_list<int> 
 void ProgramFixture::makeDatabaseWithOneEstablishment()
 {
     makeDatabase(QStringLiteral("0000000123"), {1, 3, 4, 5, 6, 7, 8});
-    QStringList establishment(25);
-    establishment[0] = QStringLiteral("0000000123");
-    establishment[1] = QStringLiteral("123456781");
-    establishment[2] = QStringLiteral("Teplárna Jih");
-    writeTable(dir.file(QStringLiteral("Data/0000000123-2.dbf")), store::schemas::sheetFields(2), {establishment});
+    writeSheet(dir.file(QStringLiteral("Data/0000000123-2.dbf")), 2,
+               {{{"IC", "0000000123"}, {"IDF", "123456781"}, {"Nazev", "Teplárna Jih"}}});
 }
 
 void ProgramFixture::startProgram()
