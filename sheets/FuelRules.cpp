@@ -206,7 +206,7 @@ QString notANumberMessage(const QString &text)
 DryContents waterLeft(const QualityTexts &texts, const QString &waterOnEnter)
 {
     DryContents out;
-    if (texts.water.isEmpty() || texts.water == waterOnEnter)
+    if (texts.water.isEmpty() || texts.water == waterOnEnter || (texts.ash.isEmpty() && texts.sulphur.isEmpty()))
         return out;
     const auto share = dryMatterShare(texts.water, &out.message);
     std::optional<double> ash, sulphur;

@@ -242,6 +242,7 @@ TEST(DryContents, ConvertedOnLeavingWhenChanged)
         {"water 100 on leaving the ash", ashLeft, t("100", "10", ""), "", none, none, false},
         {"water above 100", sulphurLeft, t("120", "", "1"), "", none, none, false},
         {"a lone point as water", waterLeft, t(".", "10", "1"), "", none, none, true},
+        {"a lone point as water with nothing to convert", waterLeft, t(".", "", ""), "", none, none, false},
         {"a lone point as ash", ashLeft, t("20", ".", ""), "", none, none, true},
         {"a lone point as ash on leaving the water", waterLeft, t("20", ".", "1"), "", none, none, true},
     };
