@@ -43,6 +43,28 @@ namespace {
 
 enum Entered { Water, Ash, Sulphur };
 
+// The eight values of a month and of the year, in the rows of the screen.
+struct ValueRow
+{
+    const char *field;
+    ui::FieldKind kind;
+    const char *monthCaption, *monthEdit;
+    const char *yearCaption, *yearEdit;
+};
+const ValueRow kValueRows[] = {
+    {"Spotreba", ui::FieldKind::Decimal, "55. Spotřeba v měsíci", "DBEdit9", "55. Spotřeba roční (t, tis m3)", "DBEdit17"},
+    {"Vyhrev", ui::FieldKind::Digits, "56. Výhřevnost (kJ/kg, kJ/m3)", "DBEdit10", "56. Výhřevnost (kJ/kg, kJ/m3)", "DBEdit18"},
+    {"Voda", ui::FieldKind::Decimal, "57. Obsah vody v původním palivu Wr (%)", "DBEdit11",
+     "57. Obsah vody v původním palivu Wr (%)", "DBEdit19"},
+    {"Popel", ui::FieldKind::Decimal, "Obsah popele v původním palivu Ap (%)", "DBEdit12_1",
+     "Obsah popele v původním palivu Ap (%)", "DBEdit20_1"},
+    {"Sira", ui::FieldKind::Decimal, "Obsah síry v původním palivu Sp (%)", "DBEdit13_1", "Obsah síry v původním palivu Sp (%)",
+     "DBEdit21_1"},
+    {"PopelS", ui::FieldKind::Decimal, "58. Obsah popele v sušině Ad (%)", "DBEdit12", "58. Obsah popele v sušině Ad (%)", "DBEdit20"},
+    {"SiraS", ui::FieldKind::Decimal, "59. Obsah síry v sušině Sd (%)", "DBEdit13", "59. Obsah síry v sušině Sd (%)", "DBEdit21"},
+    {"ProvHod", ui::FieldKind::Digits, "60. Provozní hodiny v měsíci", "DBEdit14", "60. Provozní hodiny roční", "DBEdit22"},
+};
+
 QPushButton *button(const char *name, const QString &text)
 {
     auto *b = new QPushButton(text);
@@ -94,7 +116,7 @@ void TFormPaliva::buildForm()
         {.caption = QStringLiteral("32. Pořadové číslo zdroje znečišťování ovzduší"), .field = QStringLiteral("CisZar32"),
          .kind = FieldKind::Digits, .name = QStringLiteral("DBEdit4")},
         {.caption = QStringLiteral("52. Druh paliva"), .field = QStringLiteral("DruhPal"), .kind = FieldKind::Code,
-         .name = QStringLiteral("DBEdit27"), .list = DbfCisO, .lookupWidth = 420, .lookupName = QStringLiteral("DBLookupComboBox2")},
+         .name = QStringLiteral("DBEdit27"), .list = DbfCisO, .lookupName = QStringLiteral("DBLookupComboBox2")},
         {.caption = QStringLiteral("54. Měrná jednotka spotřeby"), .field = QStringLiteral("MJ"), .kind = FieldKind::Code,
          .name = QStringLiteral("DBEdit3"), .list = DbfCis3a, .rows = 10, .lookupName = QStringLiteral("DBLookupComboBox3")},
     });
@@ -126,32 +148,21 @@ void TFormPaliva::buildForm()
     GroupBoxMesic->rows().add(QStringLiteral("53. Měsíc ..."), {LabelMesic});
     Pager = new ui::SlotPager(Dbf1, 12, ui::SlotPager::Suffix::TwoDigits, this);
     ui::ScreenRows month(GroupBoxMesic->rows(), Dbf1);
-    const QList<ui::BuiltRow> monthly = month.addSlots(*Pager, {
-        {.caption = QStringLiteral("55. Spotřeba v měsíci"), .field = QStringLiteral("Spotreba%1"), .kind = FieldKind::Decimal,
-         .name = QStringLiteral("DBEdit9")},
-        {.caption = QStringLiteral("56. Výhřevnost (kJ/kg, kJ/m3)"), .field = QStringLiteral("Vyhrev%1"), .kind = FieldKind::Digits,
-         .name = QStringLiteral("DBEdit10")},
-        {.caption = QStringLiteral("57. Obsah vody v původním palivu Wr (%)"), .field = QStringLiteral("Voda%1"),
-         .kind = FieldKind::Decimal, .name = QStringLiteral("DBEdit11")},
-        {.caption = QStringLiteral("Obsah popele v původním palivu Ap (%)"), .field = QStringLiteral("Popel%1"),
-         .kind = FieldKind::Decimal, .name = QStringLiteral("DBEdit12_1")},
-        {.caption = QStringLiteral("Obsah síry v původním palivu Sp (%)"), .field = QStringLiteral("Sira%1"),
-         .kind = FieldKind::Decimal, .name = QStringLiteral("DBEdit13_1")},
-        {.caption = QStringLiteral("58. Obsah popele v sušině Ad (%)"), .field = QStringLiteral("PopelS%1"),
-         .kind = FieldKind::Decimal, .name = QStringLiteral("DBEdit12")},
-        {.caption = QStringLiteral("59. Obsah síry v sušině Sd (%)"), .field = QStringLiteral("SiraS%1"), .kind = FieldKind::Decimal,
-         .name = QStringLiteral("DBEdit13")},
-        {.caption = QStringLiteral("60. Provozní hodiny v měsíci"), .field = QStringLiteral("ProvHod%1"), .kind = FieldKind::Digits,
-         .name = QStringLiteral("DBEdit14")},
-    });
-    DBEdit9 = monthly.at(0).edit;
-    DBEdit10 = monthly.at(1).edit;
-    DBEdit11 = monthly.at(2).edit;
-    DBEdit12_1 = monthly.at(3).edit;
-    DBEdit13_1 = monthly.at(4).edit;
-    DBEdit12 = monthly.at(5).edit;
-    DBEdit13 = monthly.at(6).edit;
-    DBEdit14 = monthly.at(7).edit;
+    QList<DBEdit *> monthly;
+    for (const ValueRow &v : kValueRows) {
+        monthly.append(month.addSlots(*Pager, {{.caption = QString::fromUtf8(v.monthCaption), .field = QLatin1String(v.field) + QStringLiteral("%1"),
+                                                .kind = v.kind, .name = QLatin1String(v.monthEdit)}})
+                           .first()
+                           .edit);
+    }
+    DBEdit9 = monthly.at(0);
+    DBEdit10 = monthly.at(1);
+    DBEdit11 = monthly.at(2);
+    DBEdit12_1 = monthly.at(3);
+    DBEdit13_1 = monthly.at(4);
+    DBEdit12 = monthly.at(5);
+    DBEdit13 = monthly.at(6);
+    DBEdit14 = monthly.at(7);
     BitBtnKopie = button("BitBtnKopie", QStringLiteral("Kopírovat údaje do dalšího měsíce"));
     SpeedButton2 = Pager->priorButton(QStringLiteral("Předchozí měsíc"));
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
@@ -161,9 +172,10 @@ void TFormPaliva::buildForm()
     auto *mb = new QHBoxLayout(monthButtons);
     mb->setContentsMargins(0, 0, 0, 0);
     mb->addWidget(BitBtnKopie);
-    mb->addStretch();
+    mb->addSpacing(24);
     mb->addWidget(SpeedButton2);
     mb->addWidget(SpeedButton1);
+    mb->addStretch();
     GroupBoxMesic->rows().addWide(monthButtons);
     Pager->beforePaging = [this] { DBEdit9->setFocus(Qt::OtherFocusReason); };
     connect(Pager, &ui::SlotPager::slotShown, this, [this](int n) {
@@ -176,28 +188,21 @@ void TFormPaliva::buildForm()
     GroupBoxRok->setObjectName(QStringLiteral("GroupBoxRok"));
     rows().addWide(GroupBoxRok);
     ui::ScreenRows year(GroupBoxRok->rows(), Dbf1);
-    const QList<ui::BuiltRow> annual = year.add({
-        {.caption = QStringLiteral("55. Spotřeba roční (t, tis m3)"), .field = QStringLiteral("Spotreba"), .kind = FieldKind::Decimal,
-         .name = QStringLiteral("DBEdit17")},
-        {.caption = QStringLiteral("56. Výhřevnost (kJ/kg, kJ/m3)"), .field = QStringLiteral("Vyhrev"), .kind = FieldKind::Digits,
-         .name = QStringLiteral("DBEdit18")},
-        {.caption = QStringLiteral("57. Obsah vody v původním palivu Wr (%)"), .field = QStringLiteral("Voda"),
-         .kind = FieldKind::Decimal, .name = QStringLiteral("DBEdit19")},
-        {.caption = QStringLiteral("Obsah popele v původním palivu Ap (%)"), .field = QStringLiteral("Popel"),
-         .kind = FieldKind::Decimal, .name = QStringLiteral("DBEdit20_1")},
-        {.caption = QStringLiteral("Obsah síry v původním palivu Sp (%)"), .field = QStringLiteral("Sira"),
-         .kind = FieldKind::Decimal, .name = QStringLiteral("DBEdit21_1")},
-        {.caption = QStringLiteral("58. Obsah popele v sušině Ad (%)"), .field = QStringLiteral("PopelS"),
-         .kind = FieldKind::Decimal, .name = QStringLiteral("DBEdit20")},
-        {.caption = QStringLiteral("59. Obsah síry v sušině Sd (%)"), .field = QStringLiteral("SiraS"), .kind = FieldKind::Decimal,
-         .name = QStringLiteral("DBEdit21")},
-        {.caption = QStringLiteral("60. Provozní hodiny roční"), .field = QStringLiteral("ProvHod"), .kind = FieldKind::Digits,
-         .name = QStringLiteral("DBEdit22")},
-    });
-    DBEdit17 = annual.at(0).edit;
-    DBEdit22 = annual.at(7).edit;
+    QList<DBEdit *> annual;
+    for (const ValueRow &v : kValueRows) {
+        annual.append(year.add({.caption = QString::fromUtf8(v.yearCaption), .field = QLatin1String(v.field), .kind = v.kind,
+                                .name = QLatin1String(v.yearEdit)})
+                          .edit);
+    }
+    DBEdit17 = annual.at(0);
+    DBEdit22 = annual.at(7);
     BitBtn1 = button("BitBtn1", QStringLiteral("Výpočet ročních údajů"));
-    GroupBoxRok->rows().addWide(BitBtn1);
+    auto *yearButtons = new QWidget;
+    auto *yb = new QHBoxLayout(yearButtons);
+    yb->setContentsMargins(0, 0, 0, 0);
+    yb->addWidget(BitBtn1);
+    yb->addStretch();
+    GroupBoxRok->rows().addWide(yearButtons);
 
     // FormCreate: the source number is zero-filled on leaving.
     connect(DBEdit4, &DBEdit::exited, this, [this] { ui::PadThreeDigits(DBEdit4); });
@@ -217,6 +222,10 @@ void TFormPaliva::buildForm()
     DBEdit17->installEventFilter(this);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormPaliva::BitBtn1Click);
     connect(BitBtnKopie, &QPushButton::clicked, this, &TFormPaliva::BitBtnKopieClick);
+
+    // Below the rows the panel stays empty when it is taller than they are (sheet C2).
+    if (auto *grid = qobject_cast<QGridLayout *>(fieldsPanel()->layout()))
+        grid->setRowStretch(rows().row(), 1);
 
     listGrid()->setColumnWidths({90, 50, 50});
     Pager->restart();
