@@ -7,6 +7,7 @@
 #include "print/TFormTisk.h"
 #include "sheets/TFormProvozovatel.h"
 #include "sheets/TFormProvozovna.h"
+#include "sheets/TFormPaliva.h"
 #include "sheets/TFormVyberNad.h"
 #include "sheets/TFormZarizeni.h"
 #include "ui/DBEdit.h"
@@ -133,7 +134,11 @@ void TFormMain::createWindows()
     FormProgres->show();
 
     const QList<QPair<std::function<void()>, int>> steps = {
-        {[this] { FormVyberNad = new sheets::TFormVyberNad(&m_db.table(3), this); }, 6},
+        {[this] {
+             FormVyberNad = new sheets::TFormVyberNad(&m_db.table(3), this);
+             FormPaliva = new sheets::TFormPaliva(&m_db.table(4), &m_db.table(2), m_codeLists, FormVyberNad, FormProgres, this);
+         },
+         6},
         {[this] { FormProvozovatel = new sheets::TFormProvozovatel(&m_db.table(1), this); }, 11},
         {[this] { FormProvozovna = new sheets::TFormProvozovna(&m_db.table(2), m_codeLists, FormProgres, this); }, 16},
         {[] {}, 22},
@@ -270,15 +275,19 @@ void TFormMain::Label3Click()
     openSheet(3, FormZarizeni);
 }
 
+void TFormMain::Label4Click()
+{
+    openSheet(4, FormPaliva);
+}
+
 void TFormMain::LabelTiskClick()
 {
     if (FormTisk)
         ui::Dialogs::exec(FormTisk);
 }
 
-// The screens of sheets C to G, the sums, the structure and the transfers are
+// The screens of sheets D to G, the sums, the structure and the transfers are
 // not part of this build: their entries follow the menu's rules and open nothing.
-void TFormMain::Label4Click() {}
 void TFormMain::Label5Click() {}
 void TFormMain::Label6Click() {}
 void TFormMain::Label7Click() {}

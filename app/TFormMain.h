@@ -22,6 +22,7 @@ class TFormVyberCis;
 namespace sheets {
 class TFormProvozovatel;
 class TFormProvozovna;
+class TFormPaliva;
 class TFormVyberNad;
 class TFormZarizeni;
 }
@@ -93,6 +94,7 @@ public:
     sheets::TFormProvozovatel *FormProvozovatel = nullptr;
     sheets::TFormProvozovna *FormProvozovna = nullptr;
     sheets::TFormVyberNad *FormVyberNad = nullptr;
+    sheets::TFormPaliva *FormPaliva = nullptr;
     sheets::TFormZarizeni *FormZarizeni = nullptr;
     print::TFormTisk *FormTisk = nullptr;
 

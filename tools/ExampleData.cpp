@@ -1,7 +1,7 @@
 #include "ExampleData.h"
 
+#include "sheets/FuelRules.h"
 #include "store/Codepage.h"
-#include "store/Czech.h"
 #include "store/DbfTable.h"
 #include "store/Schemas.h"
 
@@ -31,23 +31,6 @@ int schemaWidth(int n, const QString &name)
             return f.width;
     }
     return 0;
-}
-
-QString month(int m)
-{
-    return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
-}
-
-// The text the fuels sheet writes for a computed number: the number in single precision, in
-// general notation with up to 15 significant digits, cut to the receiving field.
-QString fieldText(double x, int width)
-{
-    return QString::number(double(float(x)), 'g', 15).left(width);
-}
-
-double number(const QString &text)
-{
-    return store::czech::parseStoredNumber(text).value_or(0.0);
 }
 
 bool readFile(int n, const QString &path, QList<Record> *records, QString *error)
@@ -84,7 +67,7 @@ bool readFile(int n, const QString &path, QList<Record> *records, QString *error
                 return false;
             }
             for (int k = 1; k <= 12; ++k)
-                values.append({m.captured(1) + month(k), cells.at(k - 1)});
+                values.append({m.captured(1) + sheets::fuel::monthSuffix(k), cells.at(k - 1)});
         } else {
             if (cells.size() != 1) {
                 *error = where + QStringLiteral(": \"field | value\" expected");
@@ -112,51 +95,33 @@ bool readFile(int n, const QString &path, QList<Record> *records, QString *error
     return true;
 }
 
-// The fuels sheet's conversion to the dry matter: Xd = Xr / (1 - Wr / 100).
+// The fuels sheet's conversion to the dry matter, as when the ash and sulphur are typed after the
+// water of the month; natural gas has no contents to convert.
 void completeDryContents(Record &r)
 {
-    if (r.value(QStringLiteral("DruhPal")) == u"301") // natural gas: the sheet does not let these be entered
+    if (r.value(QStringLiteral("DruhPal")) == sheets::fuel::kNaturalGas)
         return;
     for (int m = 1; m <= 12; ++m) {
-        const QString water = r.value(QStringLiteral("Voda") + month(m));
-        if (water.isEmpty() || number(water) >= 100)
-            continue;
-        const double factor = 1.0 - number(water) / 100.0;
-        for (const auto &[received, dry, width] :
-             {std::tuple {"Popel", "PopelS", 4}, std::tuple {"Sira", "SiraS", 5}}) {
-            const QString given = r.value(QLatin1String(received) + month(m));
-            const QString target = QLatin1String(dry) + month(m);
-            if (!given.isEmpty() && !r.contains(target))
-                r.insert(target, fieldText(number(given) / factor, width));
-        }
+        const QString mm = sheets::fuel::monthSuffix(m);
+        const sheets::fuel::QualityTexts texts {r.value(QStringLiteral("Voda") + mm), r.value(QStringLiteral("Popel") + mm),
+                                                r.value(QStringLiteral("Sira") + mm)};
+        const auto ash = sheets::fuel::ashLeft(texts, QString()).ash;
+        const auto sulphur = sheets::fuel::sulphurLeft(texts, QString()).sulphur;
+        if (ash && !r.contains(QStringLiteral("PopelS") + mm))
+            r.insert(QStringLiteral("PopelS") + mm, ash->left(schemaWidth(4, QStringLiteral("PopelS") + mm)));
+        if (sulphur && !r.contains(QStringLiteral("SiraS") + mm))
+            r.insert(QStringLiteral("SiraS") + mm, sulphur->left(schemaWidth(4, QStringLiteral("SiraS") + mm)));
     }
 }
 
-// The fuels sheet's annual values: the sums of consumption and hours, and every other quantity
-// as the mean of the months weighted by the monthly consumption, in single precision.
+// The fuels sheet's annual values of a combustion device's fuel.
 void completeAnnualValues(Record &r)
 {
     if (r.value(QStringLiteral("TypZar")) != u"1" || r.contains(QStringLiteral("Spotreba")))
         return;
-    const char *quantities[] = {"Vyhrev", "Voda", "Popel", "PopelS", "Sira", "SiraS"};
-    float s = 0;
-    float h = 0;
-    float a[6] = {};
-    for (int m = 1; m <= 12; ++m) {
-        const float c = float(number(r.value(QStringLiteral("Spotreba") + month(m))));
-        s = s + c;
-        for (int q = 0; q < 6; ++q)
-            a[q] = a[q] + float(number(r.value(QLatin1String(quantities[q]) + month(m)))) * c;
-        h = h + float(number(r.value(QStringLiteral("ProvHod") + month(m))));
-    }
-    r.insert(QStringLiteral("Spotreba"), fieldText(s, 8));
-    r.insert(QStringLiteral("ProvHod"), fieldText(h, 4));
-    if (s == 0)
-        return;
-    for (int q = 0; q < 6; ++q) {
-        const QString name = QLatin1String(quantities[q]);
-        r.insert(name, fieldText(float(a[q] / s), schemaWidth(4, name)));
-    }
+    const auto annual = sheets::fuel::annualValues([&r](const QString &field) { return r.value(field); });
+    for (const auto &[field, text] : annual.writes)
+        r.insert(field, text.left(schemaWidth(4, field)));
 }
 
 } // namespace
