@@ -7,6 +7,7 @@
 #include "sheets/TFormProvozovatel.h"
 #include "sheets/TFormProvozovna.h"
 #include "sheets/TFormVyberNad.h"
+#include "sheets/TFormVyduchEmise.h"
 #include "sheets/TFormZarizeni.h"
 #include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
@@ -136,7 +137,11 @@ void TFormMain::createWindows()
         {[this] { FormProvozovatel = new sheets::TFormProvozovatel(&m_db.table(1), this); }, 11},
         {[this] { FormProvozovna = new sheets::TFormProvozovna(&m_db.table(2), m_codeLists, FormProgres, this); }, 16},
         {[] {}, 22},
-        {[] {}, 28},
+        {[this] {
+             FormVyduchEmise = new sheets::TFormVyduchEmise(&m_db.table(7), &m_db.table(2), m_codeLists, FormVyberCis,
+                                                            FormVyberNad, FormProgres, this);
+         },
+         28},
         {[this] {
              FormZarizeni = new sheets::TFormZarizeni(&m_db.table(3), &m_db.table(2), m_codeLists, FormVyberCis,
                                                       FormProgres, this);
@@ -273,12 +278,16 @@ void TFormMain::Label3Click()
     openSheet(3, FormZarizeni);
 }
 
+void TFormMain::Label7Click()
+{
+    openSheet(7, FormVyduchEmise);
+}
+
 // The screens of sheets C to G, the print menu, the sums, the structure and the transfers are
 // not part of this build: their entries follow the menu's rules and open nothing.
 void TFormMain::Label4Click() {}
 void TFormMain::Label5Click() {}
 void TFormMain::Label6Click() {}
-void TFormMain::Label7Click() {}
 void TFormMain::Label8Click() {}
 void TFormMain::LabelTiskClick() {}
 void TFormMain::Label26Click() {}

@@ -23,6 +23,7 @@ namespace sheets {
 class TFormProvozovatel;
 class TFormProvozovna;
 class TFormVyberNad;
+class TFormVyduchEmise;
 class TFormZarizeni;
 }
 
@@ -90,6 +91,7 @@ public:
     sheets::TFormProvozovna *FormProvozovna = nullptr;
     sheets::TFormVyberNad *FormVyberNad = nullptr;
     sheets::TFormZarizeni *FormZarizeni = nullptr;
+    sheets::TFormVyduchEmise *FormVyduchEmise = nullptr;
 
     MenuPanel *PanelTab[9] = {}; // 1 ... 8
     MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB;
