@@ -4,6 +4,7 @@
 #include "TFormParamPrevodu.h"
 #include "TFormVlozIC.h"
 
+#include "sheets/TFormMereni.h"
 #include "sheets/TFormProvozovatel.h"
 #include "sheets/TFormProvozovna.h"
 #include "sheets/TFormVyberNad.h"
@@ -147,7 +148,11 @@ void TFormMain::createWindows()
                                                       FormProgres, this);
          },
          40},
-        {[] {}, 46},
+        {[this] {
+             FormMereni = new sheets::TFormMereni(&m_db.table(8), &m_db.table(2), m_codeLists, FormVyberCis, FormVyberNad,
+                                                  FormProgres, this);
+         },
+         46},
         {[] {}, 50},
         {[] {}, 56},
         {[this] { FormVlozIC = new TFormVlozIC(this); }, 62},
@@ -283,12 +288,16 @@ void TFormMain::Label7Click()
     openSheet(7, FormVyduchEmise);
 }
 
+void TFormMain::Label8Click()
+{
+    openSheet(8, FormMereni);
+}
+
 // The screens of sheets C to G, the print menu, the sums, the structure and the transfers are
 // not part of this build: their entries follow the menu's rules and open nothing.
 void TFormMain::Label4Click() {}
 void TFormMain::Label5Click() {}
 void TFormMain::Label6Click() {}
-void TFormMain::Label8Click() {}
 void TFormMain::LabelTiskClick() {}
 void TFormMain::Label26Click() {}
 void TFormMain::Label9Click() {}

@@ -20,6 +20,7 @@ class TFormVyberCis;
 }
 
 namespace sheets {
+class TFormMereni;
 class TFormProvozovatel;
 class TFormProvozovna;
 class TFormVyberNad;
@@ -92,6 +93,7 @@ public:
     sheets::TFormVyberNad *FormVyberNad = nullptr;
     sheets::TFormZarizeni *FormZarizeni = nullptr;
     sheets::TFormVyduchEmise *FormVyduchEmise = nullptr;
+    sheets::TFormMereni *FormMereni = nullptr;
 
     MenuPanel *PanelTab[9] = {}; // 1 ... 8
     MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB;

@@ -1,6 +1,6 @@
 // Sheet F, the stacks and their pollutants, driven through its real controls from the menu.
 
-#include "support/ProgramFixture.h"
+#include "PollutantFixture.h"
 
 #include "sheets/TFormVyduchEmise.h"
 #include "sheets/TFormVyberNad.h"
@@ -26,37 +26,16 @@ using State = store::DbfTable::State;
 
 const QString kLimit = QStringLiteral("Maximální přípustná hodnota je 999.999. Zvolte vhodnější měrnou jednotku.");
 
-class VyduchEmise : public ProgramFixture
+class VyduchEmise : public PollutantFixture
 {
 protected:
     void SetUp() override
     {
-        ProgramFixture::SetUp();
-        makeDatabase(QStringLiteral("0000000123"), {1, 4, 5, 6, 8});
-        writeSheet(dir.file(QStringLiteral("Data/0000000123-2.dbf")), 2,
-                   {{{"IC", "0000000123"}, {"IDF", "123456781"}, {"Nazev", "Teplárna Jih"}}});
-        writeSheet(dir.file(QStringLiteral("Data/0000000123-3.dbf")), 3,
-                   {{{"IdfProv", "123456781"}, {"TypZar", "1"}, {"CisZar29", "001"}, {"CisZar32", "001"}},
-                    {{"IdfProv", "123456781"}, {"TypZar", "1"}, {"CisZar29", "002"}, {"CisZar32", "001"}},
-                    {{"IdfProv", "123456781"}, {"TypZar", "2"}, {"CisZar29", "105"}, {"CisZar32", "101"}},
-                    {{"IdfProv", "999999991"}, {"TypZar", "2"}, {"CisZar29", "107"}, {"CisZar32", "102"}}});
-        writeSheet(dir.file(QStringLiteral("Data/0000000123-7.dbf")), 7, stacks);
-        startProgram();
+        PollutantFixture::SetUp();
+        start(7, stacks);
     }
     void onScreen(std::function<void(TFormVyduchEmise *)> steps) { openScreen<TFormVyduchEmise>(7, std::move(steps)); }
     store::DbfTable &table() { return main->database().table(7); }
-    QStringList texts() const { return dialogs.messageTexts(); }
-    void forget()
-    {
-        dialogs.messages.clear();
-        dialogs.beeps = 0;
-    }
-    // A new stack of the establishment, in editing.
-    static void newStack(TFormVyduchEmise *s)
-    {
-        gui::click(s, ui::DBNavigator::Insert);
-        gui::choose(s->establishmentRow().lookup, QStringLiteral("123456781"));
-    }
 
     QList<FieldValues> stacks = {
         {{"IC", "0000000123"}, {"IdfProv", "123456781"}, {"CisZar29", "001"}, {"CisZar32", "001"}, {"CisVyd", "001"},
@@ -137,7 +116,7 @@ TEST_F(VyduchEmise, TheAmountOnLeavingIt)
         const char *stored;
     } zeros[] = {{"0", "0.00"}, {"0.", "0.00"}, {"0.0", "0.00"}, {"0.00", "0.00"}, {"00", "00"}, {"999.999", "999.999"}};
     onScreen([&](TFormVyduchEmise *s) {
-        newStack(s);
+        newRecord(s);
         for (const auto &c : zeros) {
             gui::type(s->DBEdit13, QString::fromLatin1(c.typed));
             gui::leaveTo(s->DBEditCisVyd);
@@ -168,7 +147,7 @@ TEST_F(VyduchEmise, TheAmountOnLeavingIt)
 TEST_F(VyduchEmise, AnAmountThatIsNoNumberStopsTheSave)
 {
     onScreen([this](TFormVyduchEmise *s) {
-        newStack(s);
+        newRecord(s);
         gui::type(s->DBEdit13, QStringLiteral("."));
         gui::leaveTo(s->DBEditCisVyd);
         EXPECT_EQ(texts(), QStringList({QStringLiteral("\".\" není platné číslo.")}));
@@ -188,7 +167,7 @@ TEST_F(VyduchEmise, AnAmountThatIsNoNumberStopsTheSave)
 TEST_F(VyduchEmise, TheSaveChecksOnlyTheSlotShown)
 {
     onScreen([this](TFormVyduchEmise *s) {
-        newStack(s);
+        newRecord(s);
         gui::click(s->SpeedButton1);
         gui::click(s->SpeedButton1);
         gui::type(s->DBEdit13, QStringLiteral("5000"));
@@ -273,68 +252,40 @@ TEST_F(VyduchEmise, TheTreePickerSetsTheShownSlotsCode)
 
 TEST_F(VyduchEmise, TheSourcePickerFillsBothNumbers)
 {
-    QString caption;
-    QRect placed;
-    QStringList listed;
+    SourcePicker seen;
     onScreen([&](TFormVyduchEmise *s) {
-        newStack(s);
-        const std::function<int(QDialog *)> choose = gui::choosesDevice(QStringLiteral("101"), 3);
-        dialogs.screens.prepend([&](QDialog *d) {
-            auto *p = static_cast<sheets::TFormVyberNad *>(d);
-            caption = p->windowTitle();
-            placed = QRect(p->frameGeometry().topLeft() - s->frameGeometry().topLeft(), p->size());
-            for (int r = 1; r < p->SortGrid1->gridRowCount(); ++r)
-                listed.append(p->SortGrid1->cell(0, r) + u'/' + p->SortGrid1->cell(3, r));
-            return choose(d);
-        });
+        newRecord(s);
+        dialogs.screens.prepend(choosesSource101(s, seen));
         gui::click(s->SpeedButton3);
         EXPECT_EQ(s->Dbf1->value(u"CisZar29"), QStringLiteral("105"));
         EXPECT_EQ(s->Dbf1->value(u"CisZar32"), QStringLiteral("101"));
         EXPECT_EQ(s->DBEdit4->text(), QStringLiteral("101"));
-        EXPECT_TRUE(caption.startsWith(QStringLiteral("32. Pořadové číslo zdroje znečišťování ovzduší ...")));
-        EXPECT_EQ(placed.topLeft(), QPoint(8, 130));
-        EXPECT_EQ(placed.height(), 256);
         dialogs.screens.prepend(gui::cancels());
         gui::click(s->SpeedButton3);
         EXPECT_EQ(s->Dbf1->value(u"CisZar32"), QStringLiteral("101"));
     });
+    EXPECT_TRUE(seen.caption.startsWith(QStringLiteral("32. Pořadové číslo zdroje znečišťování ovzduší ...")));
+    EXPECT_EQ(seen.placed, QRect(8, 130, 405, 256));
     // Devices of every type, one row per source, of this establishment only.
-    EXPECT_EQ(listed, QStringList({QStringLiteral("/"), QStringLiteral("001/001"), QStringLiteral("105/101")}));
+    EXPECT_EQ(seen.listed, QStringList({QStringLiteral("/"), QStringLiteral("001/001"), QStringLiteral("105/101")}));
 }
 
 TEST_F(VyduchEmise, SortingOrdersByEstablishmentSourceAndStack)
 {
-    stacks = {
-        {{"IdfProv", "123456781"}, {"CisZar32", "002"}, {"CisVyd", "10"}},
-        {{"IdfProv", "123456781"}, {"CisZar32", "002"}, {"CisVyd", "9"}},
-        {{"IdfProv", "100000001"}, {"CisZar32", "005"}, {"CisVyd", "001"}},
-        {{"IdfProv", "123456781"}, {"CisZar32", "001"}, {"CisVyd", "005"}},
-    };
-    main.reset();
-    writeSheet(dir.file(QStringLiteral("Data/0000000123-7.dbf")), 7, stacks);
-    startProgram();
-    onScreen([](TFormVyduchEmise *s) { gui::click(s->sortButton()); });
-    QStringList order;
-    for (table().first(); !table().eof(); table().next())
-        order.append(table().value(u"IdfProv") + u' ' + table().value(u"CisZar32") + u' ' + table().value(u"CisVyd"));
-    EXPECT_EQ(order, QStringList({QStringLiteral("100000001 005 001"), QStringLiteral("123456781 001 005"),
-                                  QStringLiteral("123456781 002 9"), QStringLiteral("123456781 002 10")}));
+    EXPECT_EQ(sortedBy<TFormVyduchEmise>(7, QStringLiteral("CisVyd")),
+              QStringList({QStringLiteral("100000001 005 1"), QStringLiteral("123456781 001 5"),
+                           QStringLiteral("123456781 002 9"), QStringLiteral("123456781 002 10")}));
 }
 
 TEST_F(VyduchEmise, TheMenuOpensItsFiveCodeLists)
 {
-    QStringList open;
-    onScreen([&](TFormVyduchEmise *s) {
-        for (store::DbfTable *list : {s->DbfCis5, s->DbfCisX, s->DbfCisV1, s->DbfCis6, s->DbfCisY}) {
-            if (list->isOpen())
-                open.append(list->fileName().section(u'\\', -1));
-        }
+    EXPECT_EQ(codeListsOpenWhileShown<TFormVyduchEmise>(7, QStringLiteral("TFormVyduchEmise")),
+              QStringList({QStringLiteral("Cis-5.DBF"), QStringLiteral("Cis-X.DBF"), QStringLiteral("Cis-V1.DBF"),
+                           QStringLiteral("Cis-6.DBF"), QStringLiteral("Cis-Y.DBF")}));
+    onScreen([this](TFormVyduchEmise *s) {
+        EXPECT_TRUE(s->DbfCisV1->isOpen());
         EXPECT_EQ(s->Dbf1, &main->database().table(7));
     });
-    EXPECT_EQ(open, QStringList({QStringLiteral("Cis-5.DBF"), QStringLiteral("Cis-X.DBF"), QStringLiteral("Cis-V1.DBF"),
-                                 QStringLiteral("Cis-6.DBF"), QStringLiteral("Cis-Y.DBF")}));
-    for (store::DbfTable *list : main->codeLists().tablesOf(u"TFormVyduchEmise"))
-        EXPECT_FALSE(list->isOpen());
 }
 
 } // namespace
