@@ -5,10 +5,12 @@
 #include "TFormVlozIC.h"
 
 #include "print/TFormTisk.h"
+#include "sheets/TFormMereni.h"
 #include "sheets/TFormProvozovatel.h"
 #include "sheets/TFormProvozovna.h"
 #include "sheets/TFormPaliva.h"
 #include "sheets/TFormVyberNad.h"
+#include "sheets/TFormVyduchEmise.h"
 #include "sheets/TFormZarizeni.h"
 #include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
@@ -142,13 +144,21 @@ void TFormMain::createWindows()
         {[this] { FormProvozovatel = new sheets::TFormProvozovatel(&m_db.table(1), this); }, 11},
         {[this] { FormProvozovna = new sheets::TFormProvozovna(&m_db.table(2), m_codeLists, FormProgres, this); }, 16},
         {[] {}, 22},
-        {[] {}, 28},
+        {[this] {
+             FormVyduchEmise = new sheets::TFormVyduchEmise(&m_db.table(7), &m_db.table(2), m_codeLists, FormVyberCis,
+                                                            FormVyberNad, FormProgres, this);
+         },
+         28},
         {[this] {
              FormZarizeni = new sheets::TFormZarizeni(&m_db.table(3), &m_db.table(2), m_codeLists, FormVyberCis,
                                                       FormProgres, this);
          },
          40},
-        {[] {}, 46},
+        {[this] {
+             FormMereni = new sheets::TFormMereni(&m_db.table(8), &m_db.table(2), m_codeLists, FormVyberCis, FormVyberNad,
+                                                  FormProgres, this);
+         },
+         46},
         {[this] { FormTisk = new print::TFormTisk(m_db, FormProgres, this); }, 50},
         {[] {}, 56},
         {[this] { FormVlozIC = new TFormVlozIC(this); }, 62},
@@ -280,18 +290,26 @@ void TFormMain::Label4Click()
     openSheet(4, FormPaliva);
 }
 
+void TFormMain::Label7Click()
+{
+    openSheet(7, FormVyduchEmise);
+}
+
+void TFormMain::Label8Click()
+{
+    openSheet(8, FormMereni);
+}
+
 void TFormMain::LabelTiskClick()
 {
     if (FormTisk)
         ui::Dialogs::exec(FormTisk);
 }
 
-// The screens of sheets D to G, the sums, the structure and the transfers are
+// The screens of sheets D and E, the sums and the structure are
 // not part of this build: their entries follow the menu's rules and open nothing.
 void TFormMain::Label5Click() {}
 void TFormMain::Label6Click() {}
-void TFormMain::Label7Click() {}
-void TFormMain::Label8Click() {}
 void TFormMain::Label26Click() {}
 void TFormMain::Label9Click() {}
 

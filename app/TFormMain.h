@@ -20,10 +20,12 @@ class TFormVyberCis;
 }
 
 namespace sheets {
+class TFormMereni;
 class TFormProvozovatel;
 class TFormProvozovna;
 class TFormPaliva;
 class TFormVyberNad;
+class TFormVyduchEmise;
 class TFormZarizeni;
 }
 
@@ -97,6 +99,8 @@ public:
     sheets::TFormPaliva *FormPaliva = nullptr;
     sheets::TFormZarizeni *FormZarizeni = nullptr;
     print::TFormTisk *FormTisk = nullptr;
+    sheets::TFormVyduchEmise *FormVyduchEmise = nullptr;
+    sheets::TFormMereni *FormMereni = nullptr;
 
     MenuPanel *PanelTab[9] = {}; // 1 ... 8
     MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB;

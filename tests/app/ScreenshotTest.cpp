@@ -4,8 +4,10 @@
 #include "support/ProgramFixture.h"
 
 #include "sheets/TFormProvozovatel.h"
+#include "sheets/TFormMereni.h"
 #include "sheets/TFormProvozovna.h"
 #include "sheets/TFormVyberNad.h"
+#include "sheets/TFormVyduchEmise.h"
 #include "sheets/TFormZarizeni.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupComboBox.h"
@@ -109,6 +111,24 @@ TEST_F(Screenshots, MainWindowAndSheets)
     files->show();
     QTest::qWait(500);
     shoot(files.get(), QStringLiteral("soubory"));
+}
+
+TEST_F(Screenshots, StacksAndMeasurements)
+{
+    main.reset();
+    writeSheet(dir.file(QStringLiteral("Data/0012345678-7.dbf")), 7,
+               {{{"IC", "0012345678"}, {"IdfProv", "123456781"}, {"CisZar29", "001"}, {"CisZar32", "001"}, {"CisVyd", "001"},
+                 {"Vyska", "45"}, {"MJSv", "1"}, {"Svetlost", "1.13"}, {"Material", "2"}, {"KodZL1", "0001"}, {"MJ1", "2"},
+                 {"Mnozstvi1", "4.62"}, {"ZpStanov1", "4"}}});
+    writeSheet(dir.file(QStringLiteral("Data/0012345678-8.dbf")), 8,
+               {{{"IC", "0012345678"}, {"IdfProv", "123456781"}, {"CisZar32", "001"}, {"EvCMer", "1"}, {"DruhMer", "1"},
+                 {"MistMer", "1"}, {"KodZL1", "0003"}, {"EmLimJed1", "1"}, {"EmLimHod1", "650"}, {"KoncJed1", "1"},
+                 {"KoncHod1", "412"}, {"HmTokJed1", "2"}, {"HmTokHod1", "9.9"}, {"MerEmJed1", "5"}, {"MerEmHod1", "143"}}});
+    startProgram();
+    dialogs.screens = {drive<sheets::TFormVyduchEmise>([this](sheets::TFormVyduchEmise *s) { shoot(s, QStringLiteral("emise")); })};
+    QTest::mouseClick(main->PanelTab[7], Qt::LeftButton);
+    dialogs.screens = {drive<sheets::TFormMereni>([this](sheets::TFormMereni *s) { shoot(s, QStringLiteral("mereni")); })};
+    QTest::mouseClick(main->PanelTab[8], Qt::LeftButton);
 }
 
 } // namespace

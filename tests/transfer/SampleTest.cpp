@@ -323,6 +323,7 @@ TEST_F(Sample, RawMaterialsProductsSeparatorsStacksAndMeasurements)
                         y = codes(QStringLiteral("Y"));
     int mostPollutants = 0;
     bool highSlot = false;
+    QHash<QString, int> stacksOfPollutant; // establishment and pollutant -> stacks that discharge it
     for (const Rec &r : t(7)) {
         const QString idf = r.value(QStringLiteral("IdfProv"));
         EXPECT_TRUE(hasRecord(3, idf, "CisZar32", r.value(QStringLiteral("CisZar32"))));
@@ -335,6 +336,7 @@ TEST_F(Sample, RawMaterialsProductsSeparatorsStacksAndMeasurements)
             if (code.isEmpty())
                 continue;
             ++pollutants;
+            ++stacksOfPollutant[idf + u' ' + code];
             highSlot = highSlot || slot >= 11;
             EXPECT_TRUE(v1.contains(code)) << code.toStdString();
             EXPECT_TRUE(units6.contains(r.value(QStringLiteral("MJ%1").arg(slot))));
@@ -345,6 +347,11 @@ TEST_F(Sample, RawMaterialsProductsSeparatorsStacksAndMeasurements)
     }
     EXPECT_GE(mostPollutants, 3);
     EXPECT_TRUE(highSlot); // a pollutant beyond slot 10, which a load without variable data keeps
+    // The emission sums add a pollutant over the stacks of an establishment.
+    int repeated = 0;
+    for (const int stacks : std::as_const(stacksOfPollutant))
+        repeated += stacks > 1 ? 1 : 0;
+    EXPECT_GE(repeated, 2);
 
     const QSet<QString> v2 = codes(QStringLiteral("V2")), w = codes(QStringLiteral("W")), x1 = codes(QStringLiteral("X1")),
                         y1 = codes(QStringLiteral("Y1")), z1 = codes(QStringLiteral("Z1")), aa = codes(QStringLiteral("AA")),
