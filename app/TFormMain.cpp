@@ -236,14 +236,13 @@ void TFormMain::UpdateMenu()
     PanelNovaDB->setVisible(true);
 }
 
-void TFormMain::openSheet(int sheet, QDialog *screen, const char *screenName,
-                          const QList<const char *> &codeListObjects)
+void TFormMain::openSheet(int sheet, QDialog *screen)
 {
     if (!screen || !m_db.available(sheet))
         return;
-    QList<store::DbfTable *> lists;
-    for (const char *object : codeListObjects)
-        lists.append(m_codeLists.table(screenName, object));
+    // The registry names a screen by its class without the namespace: "TFormZarizeni".
+    const QString className = QString::fromLatin1(screen->metaObject()->className());
+    const QList<store::DbfTable *> lists = m_codeLists.tablesOf(className.mid(className.lastIndexOf(u':') + 1));
     QString error;
     if (!store::CodeLists::openAll(lists, &error)) {
         ui::Dialogs::error(this, error);
@@ -261,19 +260,17 @@ void TFormMain::openSheet(int sheet, QDialog *screen, const char *screenName,
 
 void TFormMain::Label1Click()
 {
-    openSheet(1, FormProvozovatel, "TFormProvozovatel", {});
+    openSheet(1, FormProvozovatel);
 }
 
 void TFormMain::Label2Click()
 {
-    openSheet(2, FormProvozovna, "TFormProvozovna", {"DbfCisA", "DbfCisZ", "DbfCisD", "DbfCisJ", "DbfCisP4"});
+    openSheet(2, FormProvozovna);
 }
 
 void TFormMain::Label3Click()
 {
-    openSheet(3, FormZarizeni, "TFormZarizeni",
-              {"DbfCisF1", "DbfCisF2", "DbfCisH1", "DbfCisH2", "DbfCisI1", "DbfCisI2", "DbfCisJ1", "DbfCisK1",
-               "DbfCisK2", "DbfCisK3", "DbfCisL", "DbfCisM", "DbfCisN1", "DbfCisN2", "DbfCisN3", "DbfCisSPL"});
+    openSheet(3, FormZarizeni);
 }
 
 // The screens of sheets C to G, the print menu, the sums, the structure and the transfers are

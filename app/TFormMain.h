@@ -101,8 +101,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The menu's way of opening a sheet screen with its code lists.
-    void openSheet(int sheet, QDialog *screen, const char *screenName, const QList<const char *> &codeListObjects);
+    // The menu's way of opening a sheet screen: with the code lists the registry gives the
+    // screen's class (store::CodeLists), which are closed again after it.
+    void openSheet(int sheet, QDialog *screen);
     QString askOperatorNumber();
 
     store::Database m_db;

@@ -1,5 +1,6 @@
 #include "TFormVyberNad.h"
 
+#include "ui/Dialogs.h"
 #include "ui/SortGrid.h"
 
 #include "store/DbfTable.h"
@@ -110,6 +111,19 @@ QString TFormVyberNad::chosenCell(int column) const
 {
     const int row = SortGrid1->selectedRow();
     return row > 0 ? SortGrid1->cell(column, row) : QString();
+}
+
+std::optional<TFormVyberNad::Chosen> TFormVyberNad::pick(QWidget *caller, const Use &use)
+{
+    Q_UNUSED(caller);
+    FillDevicePicker(use.establishment, use.keyField, use.type);
+    if (use.place.isValid())
+        place(use.place.left(), use.place.top(), use.place.height());
+    if (!use.caption.isEmpty())
+        setWindowTitle(use.caption);
+    if (ui::Dialogs::exec(this) != QDialog::Accepted)
+        return std::nullopt;
+    return Chosen{chosenCell(0), chosenCell(1), chosenCell(2), chosenCell(3), chosenCell(4)};
 }
 
 void TFormVyberNad::SortGrid1GetCellFormat(int column, int row, ui::SortGrid::CellFormat &format) const

@@ -3,6 +3,9 @@
 #include "ui/SortGrid.h"
 
 #include <QDialog>
+#include <QRect>
+
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -32,6 +35,23 @@ public:
     void place(int left, int top, int height);
     // The cell of the chosen row (its number in the grid, 1 the first data row).
     QString chosenCell(int column) const;
+
+    // One use from a screen: fills the picker, places it (left, top, height; the width stays),
+    // captions it and shows it modally. Returns the chosen row's cells on OK (all empty for the
+    // empty first row), nothing on cancel.
+    struct Use
+    {
+        QString establishment;
+        QString keyField = QStringLiteral("CisZar29");
+        QString type;
+        QRect place;
+        QString caption;
+    };
+    struct Chosen
+    {
+        QString cisZar29, cisZar30, cisZar31, cisZar32, typOzn;
+    };
+    std::optional<Chosen> pick(QWidget *caller, const Use &use);
 
     int HighlightColumn = 0;
     store::DbfTable *Dbf3;

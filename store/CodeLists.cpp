@@ -91,6 +91,17 @@ DbfTable *CodeLists::table(const char *screen, const char *object) const
     return nullptr;
 }
 
+QList<DbfTable *> CodeLists::tablesOf(QStringView screen) const
+{
+    QList<DbfTable *> tables;
+    const QList<Entry> &list = entries();
+    for (int i = 0; i < list.size(); ++i) {
+        if (screen == QLatin1String(list.at(i).screen))
+            tables.append(m_tables.at(std::size_t(i)).get());
+    }
+    return tables;
+}
+
 void CodeLists::assignFileNames()
 {
     const QList<Entry> &list = entries();

@@ -29,6 +29,8 @@ public:
 
     // The table object of a screen, or nullptr.
     DbfTable *table(const char *screen, const char *object) const;
+    // Every table object of a screen, in the registry's order (what the menu opens with it).
+    QList<DbfTable *> tablesOf(QStringView screen) const;
 
     // Gives every object its file name: the program directory, "Ciselniky\" and the file.
     void assignFileNames();

@@ -27,6 +27,13 @@ void FormRows::Row::setVisible(bool visible) const
         w->setVisible(visible);
 }
 
+void FormRows::Row::append(QWidget *control)
+{
+    controls.append(control);
+    if (box)
+        box->insertWidget(box->count() - 1, control);
+}
+
 QString FormRows::dotted(const QString &caption, int length)
 {
     QString text = caption + u' ';
@@ -35,7 +42,7 @@ QString FormRows::dotted(const QString &caption, int length)
     return text;
 }
 
-FormRows::Row FormRows::addRow(const QString &caption, std::initializer_list<QWidget *> controls, const QString &hint)
+FormRows::Row FormRows::addRow(const QString &caption, const QList<QWidget *> &controls, const QString &hint)
 {
     Row row;
     auto *label = new QLabel(caption);
@@ -58,6 +65,7 @@ FormRows::Row FormRows::addRow(const QString &caption, std::initializer_list<QWi
         first = false;
     }
     box->addStretch();
+    row.box = box;
     m_grid->addLayout(box, m_row, 1);
     ++m_row;
     return row;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -24,14 +25,21 @@ public:
     {
         QLabel *label = nullptr;
         QList<QWidget *> controls;
+        QHBoxLayout *box = nullptr; // the controls' layout, ending in a stretch
         void setVisible(bool visible) const;
+        // Adds a control at the end of the row.
+        void append(QWidget *control);
     };
 
     QLabel *add(const QString &caption, std::initializer_list<QWidget *> controls, const QString &hint = QString())
     {
         return addRow(caption, controls, hint).label;
     }
-    Row addRow(const QString &caption, std::initializer_list<QWidget *> controls, const QString &hint = QString());
+    Row addRow(const QString &caption, std::initializer_list<QWidget *> controls, const QString &hint = QString())
+    {
+        return addRow(caption, QList<QWidget *>(controls), hint);
+    }
+    Row addRow(const QString &caption, const QList<QWidget *> &controls, const QString &hint = QString());
     // A control or frame that spans the whole row.
     void addWide(QWidget *widget);
     QLabel *addCaption(const QString &caption);

@@ -2,10 +2,15 @@
 
 #include "DBEdit.h"
 #include "DBGrid.h"
+#include "DBLookupComboBox.h"
+#include "FieldChecks.h"
 #include "FormRows.h"
 
 #include "store/DbfTable.h"
+#include "store/Schemas.h"
+#include "store/Sort.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -52,6 +57,8 @@ void SheetFrame::ensureBuilt()
     m_scroll->setWidget(m_fields);
     m_scroll->setWidgetResizable(true);
     m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
+    // A click on the panel or on a button that takes no focus leaves the focus where it is.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
 
     m_ic->setObjectName(QStringLiteral("DBEditIC"));
     m_ic->setShaded(true);
@@ -84,6 +91,10 @@ void SheetFrame::ensureBuilt()
 
     m_sort->setObjectName(QStringLiteral("BitBtnSort"));
     m_sort->setAutoDefault(false);
+    connect(m_sort, &QPushButton::clicked, this, [this] {
+        if (!m_sortKeys.key1.isEmpty()) // a screen without keys given sorts in its own handler
+            BitBtnSortClick();
+    });
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_navigator);
     bottom->addStretch();
@@ -129,6 +140,68 @@ void SheetFrame::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+} // namespace ui
+
+namespace ui {
+
+void SheetFrame::attachTableRules()
+{
+    Dbf1->onNewRecord = [this] {
+        if (isShown())
+            Dbf1NewRecord();
+    };
+    Dbf1->onBeforePost = [this] { return !isShown() || Dbf1BeforePost(); };
+}
+
+bool SheetFrame::focusIn(std::initializer_list<const QWidget *> widgets)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && std::find(widgets.begin(), widgets.end(), focus) != widgets.end();
+}
+
+SheetFrame::EstablishmentRow SheetFrame::addEstablishmentRow(store::DbfTable *establishments)
+{
+    // The identifier is shown in its groups, in the edit and in the list.
+    Dbf1->setEditMask(u"IdfProv", store::schemas::kIdfEditMask);
+    EstablishmentRow r;
+    r.edit = DBEdit::create(Dbf1, QStringLiteral("IdfProv"), QStringLiteral("DBEdit2"), 110);
+    r.edit->setShaded(true);
+    r.lookup = new DBLookupComboBox;
+    r.lookup->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    r.lookup->setListSource(establishments, QStringLiteral("IDF"), {QStringLiteral("IDF"), QStringLiteral("Nazev")},
+                            QStringLiteral("Nazev"));
+    r.lookup->bind(Dbf1, QStringLiteral("IdfProv"));
+    r.lookup->setDropDownRows(20);
+    r.lookup->setFixedWidth(320);
+    rows().add(FormRows::dotted(QStringLiteral("8. Ident. provozovny  (ČKÚ_IČP_R)")), {r.edit, r.lookup});
+    connect(r.edit, &DBEdit::exited, this, [this] { DBEdit2Exit(); });
+    connect(r.lookup, &DBLookupComboBox::exited, this, [this] { DBEdit2Exit(); });
+    m_establishment = r;
+    return r;
+}
+
+void SheetFrame::DBEdit2Exit()
+{
+    // Moving between the identifier and the drop-down checks nothing yet.
+    if (!m_establishment.edit || focusIn({m_establishment.edit, m_establishment.lookup}))
+        return;
+    CheckIdf(m_establishment.edit);
+}
+
+void SheetFrame::setSortKeys(const SortKeys &keys, store::Progress *progress)
+{
+    m_sortKeys = keys;
+    m_sortProgress = progress;
+}
+
+void SheetFrame::BitBtnSortClick()
+{
+    if (m_sortKeys.key1.isEmpty())
+        return;
+    SortTable(this, Dbf1, m_sortKeys.key1, m_sortKeys.key2.isEmpty() ? store::NoKey : m_sortKeys.key2,
+              m_sortKeys.key3.isEmpty() ? store::NoKey : m_sortKeys.key3, m_sortProgress);
 }
 
 } // namespace ui

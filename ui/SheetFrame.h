@@ -12,12 +12,14 @@ class QScrollArea;
 
 namespace store {
 class DbfTable;
+class Progress;
 }
 
 namespace ui {
 
 class DBEdit;
 class DBGrid;
+class DBLookupComboBox;
 class FormRows;
 
 // The common frame of the sheet screens: the record's fields on the left in a scrolling panel
@@ -52,6 +54,35 @@ public:
     // Whether the screen is being shown (the rules of most sheets act only then).
     bool isShown() const { return isVisible(); }
 
+    // The table's rules as a screen gives them. Once attachTableRules() has run, the table's
+    // new-record and before-post handlers call these, only while the screen is shown: records
+    // written by other parts of the program (the load) pass unchecked.
+    virtual void Dbf1NewRecord() {}
+    virtual bool Dbf1BeforePost() { return true; }
+
+    // The establishment of sheets B to G: the identifier IdfProv, shaded and masked, over the
+    // drop-down of the establishments (IDF and Nazev). Leaving both runs DBEdit2Exit.
+    struct EstablishmentRow
+    {
+        DBEdit *edit = nullptr;             // DBEdit2
+        DBLookupComboBox *lookup = nullptr; // DBLookupComboBox1
+    };
+    EstablishmentRow addEstablishmentRow(store::DbfTable *establishments);
+    EstablishmentRow establishmentRow() const { return m_establishment; }
+    // When the focus has left both controls of the establishment: CheckIdf on the identifier.
+    virtual void DBEdit2Exit();
+    // Whether the focus is in one of the widgets.
+    static bool focusIn(std::initializer_list<const QWidget *> widgets);
+
+    // The keys of "Seřadit" (store::NoKey for none): the button then sorts the table by them.
+    struct SortKeys
+    {
+        QString key1 = {}, key2 = {}, key3 = {};
+    };
+    void setSortKeys(const SortKeys &keys, store::Progress *progress);
+    const SortKeys &sortKeys() const { return m_sortKeys; }
+    virtual void BitBtnSortClick();
+
 protected:
     // The screen's own controls, made in the frame's scrolling panel.
     virtual void buildForm() {}
@@ -61,6 +92,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void attachTableRules();
 
 private:
     QList<TableModel::Column> m_listColumns;
@@ -72,6 +104,9 @@ private:
     DBNavigator *m_navigator = nullptr;
     QPushButton *m_sort = nullptr;
     DBEdit *m_ic = nullptr;
+    EstablishmentRow m_establishment;
+    SortKeys m_sortKeys;
+    store::Progress *m_sortProgress = nullptr;
 };
 
 } // namespace ui

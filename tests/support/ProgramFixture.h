@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Records.h"
+#include "ScreenDriver.h"
 #include "ScriptedDialogs.h"
 #include "TestDir.h"
 
@@ -42,6 +44,18 @@ public:
                 steps(screen);
             return QDialog::Rejected;
         };
+    }
+
+    // Opens a screen from its menu tile PanelTab[tab], runs the steps with it shown and closes
+    // it; fails when the tile opened no window.
+    template <typename Screen>
+    void openScreen(int tab, std::function<void(Screen *)> steps)
+    {
+        const int before = int(dialogs.executed.size());
+        dialogs.screens.prepend(drive<Screen>(std::move(steps)));
+        QTest::mouseClick(main->PanelTab[tab], Qt::LeftButton);
+        ASSERT_GT(dialogs.executed.size(), before) << "PanelTab" << tab << " opened no window";
+        dialogs.executed.removeAt(before);
     }
 
 protected:

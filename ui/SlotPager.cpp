@@ -1,0 +1,135 @@
+#include "SlotPager.h"
+
+#include "DBEdit.h"
+#include "DBLookupComboBox.h"
+#include "ScreenRows.h"
+
+#include "store/DbfTable.h"
+
+#include <QToolButton>
+
+namespace ui {
+
+SlotPager::SlotPager(store::DbfTable *table, int count, Suffix suffix, QObject *parent)
+    : QObject(parent)
+    , m_table(table)
+    , m_count(count)
+    , m_suffix(suffix)
+{
+}
+
+void SlotPager::add(DBEdit *edit, const QString &pattern)
+{
+    m_edits.append({edit, pattern});
+}
+
+void SlotPager::add(DBLookupComboBox *lookup, const QString &pattern)
+{
+    m_lookups.append({lookup, pattern});
+}
+
+void SlotPager::add(const BuiltRow &row, const QString &pattern)
+{
+    if (row.edit)
+        add(row.edit, pattern);
+    if (row.lookup)
+        add(row.lookup, pattern);
+}
+
+QString SlotPager::suffix(int slot) const
+{
+    return m_suffix == Suffix::TwoDigits ? QStringLiteral("%1").arg(slot, 2, 10, QLatin1Char('0')) : QString::number(slot);
+}
+
+QString SlotPager::field(const QString &pattern) const
+{
+    return pattern.arg(suffix(m_slot));
+}
+
+void SlotPager::commitShown()
+{
+    if (!m_table || !m_table->isOpen())
+        return;
+    for (const auto &[edit, pattern] : std::as_const(m_edits)) {
+        if (!edit || edit->table() != m_table)
+            continue;
+        const int index = m_table->fieldIndex(edit->field());
+        if (index < 0)
+            continue;
+        const QString shown = edit->storedText();
+        // Not being edited, the shown texts are the stored values and nothing starts editing.
+        if (shown == m_table->value(index))
+            continue;
+        if (!m_table->isEditing() && !m_table->edit())
+            return;
+        m_table->setValue(index, shown);
+    }
+}
+
+void SlotPager::select(int n)
+{
+    n = std::clamp(n, 1, m_count);
+    if (m_skipCommit)
+        m_skipCommit = false;
+    else
+        commitShown();
+    m_slot = n;
+    for (const auto &[edit, pattern] : std::as_const(m_edits)) {
+        if (edit)
+            edit->bind(m_table, pattern.arg(suffix(n)));
+    }
+    for (const auto &[lookup, pattern] : std::as_const(m_lookups)) {
+        if (lookup)
+            lookup->bind(m_table, pattern.arg(suffix(n)));
+    }
+    emit slotShown(n);
+}
+
+void SlotPager::restart()
+{
+    setSkipCommit();
+    select(1);
+}
+
+void SlotPager::next()
+{
+    if (beforePaging)
+        beforePaging();
+    if (m_slot < m_count)
+        select(m_slot + 1);
+}
+
+void SlotPager::prior()
+{
+    if (beforePaging)
+        beforePaging();
+    if (m_slot > 1)
+        select(m_slot - 1);
+}
+
+QToolButton *SlotPager::pagingButton(const QString &text, const QString &hint, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(false);
+    return b;
+}
+
+QToolButton *SlotPager::priorButton(const QString &hint, QWidget *parent)
+{
+    QToolButton *b = pagingButton(QStringLiteral("<"), hint, parent);
+    connect(b, &QToolButton::clicked, this, &SlotPager::prior);
+    return b;
+}
+
+QToolButton *SlotPager::nextButton(const QString &hint, QWidget *parent)
+{
+    QToolButton *b = pagingButton(QStringLiteral(">"), hint, parent);
+    connect(b, &QToolButton::clicked, this, &SlotPager::next);
+    return b;
+}
+
+} // namespace ui
