@@ -7,6 +7,7 @@
 #include "sheets/TFormProvozovatel.h"
 #include "sheets/TFormProvozovna.h"
 #include "sheets/TFormVyberNad.h"
+#include "sheets/TFormOdlucovac.h"
 #include "sheets/TFormZarizeni.h"
 #include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
@@ -142,7 +143,11 @@ void TFormMain::createWindows()
                                                       FormProgres, this);
          },
          40},
-        {[] {}, 46},
+        {[this] {
+             FormOdlucovac = new sheets::TFormOdlucovac(&m_db.table(6), &m_db.table(2), m_codeLists, FormVyberCis,
+                                                        FormProgres, this);
+         },
+         46},
         {[] {}, 50},
         {[] {}, 56},
         {[this] { FormVlozIC = new TFormVlozIC(this); }, 62},
@@ -277,7 +282,10 @@ void TFormMain::Label3Click()
 // not part of this build: their entries follow the menu's rules and open nothing.
 void TFormMain::Label4Click() {}
 void TFormMain::Label5Click() {}
-void TFormMain::Label6Click() {}
+void TFormMain::Label6Click()
+{
+    openSheet(6, FormOdlucovac);
+}
 void TFormMain::Label7Click() {}
 void TFormMain::Label8Click() {}
 void TFormMain::LabelTiskClick() {}

@@ -21,7 +21,9 @@ class TFormVyberCis;
 
 namespace sheets {
 class TFormProvozovatel;
+class TFormOdlucovac;
 class TFormProvozovna;
+class TFormSurVyrTep;
 class TFormVyberNad;
 class TFormZarizeni;
 }
@@ -90,6 +92,8 @@ public:
     sheets::TFormProvozovna *FormProvozovna = nullptr;
     sheets::TFormVyberNad *FormVyberNad = nullptr;
     sheets::TFormZarizeni *FormZarizeni = nullptr;
+    sheets::TFormSurVyrTep *FormSurVyrTep = nullptr;
+    sheets::TFormOdlucovac *FormOdlucovac = nullptr;
 
     MenuPanel *PanelTab[9] = {}; // 1 ... 8
     MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB;
