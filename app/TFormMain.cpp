@@ -8,6 +8,7 @@
 #include "sheets/TFormProvozovna.h"
 #include "sheets/TFormVyberNad.h"
 #include "sheets/TFormOdlucovac.h"
+#include "sheets/TFormSurVyrTep.h"
 #include "sheets/TFormZarizeni.h"
 #include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
@@ -136,7 +137,11 @@ void TFormMain::createWindows()
         {[this] { FormVyberNad = new sheets::TFormVyberNad(&m_db.table(3), this); }, 6},
         {[this] { FormProvozovatel = new sheets::TFormProvozovatel(&m_db.table(1), this); }, 11},
         {[this] { FormProvozovna = new sheets::TFormProvozovna(&m_db.table(2), m_codeLists, FormProgres, this); }, 16},
-        {[] {}, 22},
+        {[this] {
+             FormSurVyrTep = new sheets::TFormSurVyrTep(&m_db.table(5), &m_db.table(2), m_codeLists, FormVyberNad,
+                                                        FormVyberCis, FormProgres, this);
+         },
+         22},
         {[] {}, 28},
         {[this] {
              FormZarizeni = new sheets::TFormZarizeni(&m_db.table(3), &m_db.table(2), m_codeLists, FormVyberCis,
@@ -281,7 +286,10 @@ void TFormMain::Label3Click()
 // The screens of sheets C to G, the print menu, the sums, the structure and the transfers are
 // not part of this build: their entries follow the menu's rules and open nothing.
 void TFormMain::Label4Click() {}
-void TFormMain::Label5Click() {}
+void TFormMain::Label5Click()
+{
+    openSheet(5, FormSurVyrTep);
+}
 void TFormMain::Label6Click()
 {
     openSheet(6, FormOdlucovac);
