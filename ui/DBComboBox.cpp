@@ -3,6 +3,7 @@
 #include "store/DbfTable.h"
 
 #include <QFocusEvent>
+#include <QWheelEvent>
 
 namespace ui {
 
@@ -12,6 +13,8 @@ DBComboBox::DBComboBox(store::DbfTable *table, const QString &field, const QStri
     , m_field(field)
 {
     setEditable(false);
+    // The wheel over a drop-down that the user is not in scrolls the form; it changes nothing.
+    setFocusPolicy(Qt::StrongFocus);
     addItems(items);
     connect(this, &QComboBox::activated, this, &DBComboBox::choose);
     if (m_table) {
@@ -51,6 +54,15 @@ void DBComboBox::focusOutEvent(QFocusEvent *event)
     QComboBox::focusOutEvent(event);
     if (hadFocus && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         emit exited();
+}
+
+void DBComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 } // namespace ui

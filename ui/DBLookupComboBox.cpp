@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QTableView>
+#include <QWheelEvent>
 
 namespace ui {
 
@@ -15,6 +16,8 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent)
     , m_model(new TableModel(nullptr, {}, this))
 {
     setEditable(false);
+    // The wheel over a drop-down that the user is not in scrolls the form; it changes nothing.
+    setFocusPolicy(Qt::StrongFocus);
     setMaxVisibleItems(20);
     setModel(m_model);
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::choose);
@@ -150,6 +153,15 @@ void DBLookupComboBox::focusOutEvent(QFocusEvent *event)
     QComboBox::focusOutEvent(event);
     if (hadFocus && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         emit exited();
+}
+
+void DBLookupComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 } // namespace ui

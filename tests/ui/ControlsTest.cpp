@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,37 @@ TEST_F(Controls, ALookupStoresTheKeyAndShowsTheText)
     // An empty field shows an empty box, not the heading whose code is empty.
     table.setValue(u"Kod", QString());
     EXPECT_EQ(lookup.currentIndex(), -1);
+}
+
+TEST_F(Controls, TheWheelChangesOnlyTheDropDownTheUserIsIn)
+{
+    writeTable(dir.file(QStringLiteral("Cis-4.DBF")),
+               {{QStringLiteral("KOD"), 'C', 3, 0}, {QStringLiteral("TEXT"), 'C', 20, 0}},
+               {{QStringLiteral("001"), QStringLiteral("m3/h")}, {QStringLiteral("002"), QStringLiteral("m3/s")},
+                {QStringLiteral("003"), QStringLiteral("m3/min")}});
+    store::DbfTable list;
+    list.setFileName(dir.file(QStringLiteral("Cis-4.DBF")));
+    list.setReadOnly(true);
+    ASSERT_TRUE(list.open());
+    auto *lookup = new ui::DBLookupComboBox(&window);
+    lookup->setListSource(&list, QStringLiteral("KOD"), {QStringLiteral("KOD"), QStringLiteral("TEXT")}, QStringLiteral("TEXT"));
+    lookup->bind(&table, QStringLiteral("Kod"));
+    window.layout()->addWidget(lookup);
+    lookup->show();
+    leaveTo(amount);
+    const auto turn = [&] {
+        const QPoint at = lookup->rect().center();
+        QWheelEvent wheel(at, lookup->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(lookup, &wheel);
+    };
+    turn();
+    EXPECT_EQ(table.value(u"Kod"), QStringLiteral("001"));
+    EXPECT_EQ(table.state(), store::DbfTable::State::Browse);
+    EXPECT_EQ(QApplication::focusWidget(), amount);
+    leaveTo(lookup);
+    turn();
+    EXPECT_EQ(table.value(u"Kod"), QStringLiteral("002"));
 }
 
 TEST(FormRows, CaptionsLoseTheirDots)
