@@ -129,7 +129,13 @@ void DBLookupComboBox::showPopup()
             width += m_view->columnWidth(c);
     }
     m_view->setMinimumWidth(std::max(width + 24, this->width()));
+    // The box measures its list by the rows' cells in the column it shows when closed, which the
+    // list hides: shown while it measures, the list drops down with all its rows' height.
+    const int column = modelColumn();
+    const bool hidden = m_view->isColumnHidden(column);
+    m_view->setColumnHidden(column, false);
     QComboBox::showPopup();
+    m_view->setColumnHidden(column, hidden);
 }
 
 void DBLookupComboBox::hidePopup()

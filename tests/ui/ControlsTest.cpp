@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QTableView>
 #include <QClipboard>
 #include <QTest>
 #include <QToolButton>
@@ -297,6 +298,31 @@ TEST_F(Controls, TheWheelChangesOnlyTheDropDownTheUserIsIn)
     leaveTo(lookup);
     turn();
     EXPECT_EQ(table.value(u"Kod"), QStringLiteral("002"));
+}
+
+TEST_F(Controls, ALookupDropsDownWithAllItsRows)
+{
+    writeTable(dir.file(QStringLiteral("Cis-4.DBF")),
+               {{QStringLiteral("KOD"), 'C', 3, 0}, {QStringLiteral("TEXT"), 'C', 20, 0}},
+               {{QStringLiteral("001"), QStringLiteral("m3/h")}, {QStringLiteral("002"), QStringLiteral("m3/s")},
+                {QStringLiteral("003"), QStringLiteral("m3/min")}, {QStringLiteral("004"), QStringLiteral("tis. m3/h")}});
+    store::DbfTable list;
+    list.setFileName(dir.file(QStringLiteral("Cis-4.DBF")));
+    list.setReadOnly(true);
+    ASSERT_TRUE(list.open());
+    auto *lookup = new ui::DBLookupComboBox(&window);
+    lookup->setListSource(&list, QStringLiteral("KOD"), {QStringLiteral("KOD"), QStringLiteral("TEXT")}, QStringLiteral("TEXT"));
+    lookup->bind(&table, QStringLiteral("Kod"));
+    window.layout()->addWidget(lookup);
+    lookup->show();
+    for (int drop = 0; drop < 2; ++drop) {
+        lookup->showPopup();
+        auto *view = qobject_cast<QTableView *>(lookup->view());
+        ASSERT_NE(view, nullptr);
+        // The list's window holds every row, not the first alone.
+        EXPECT_GE(view->window()->height(), 4 * view->rowHeight(0)) << drop;
+        lookup->hidePopup();
+    }
 }
 
 TEST(FormRows, CaptionsLoseTheirDots)
