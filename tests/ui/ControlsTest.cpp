@@ -269,21 +269,33 @@ TEST_F(Controls, ALookupStoresTheKeyAndShowsTheText)
     EXPECT_EQ(lookup.currentIndex(), -1);
 }
 
-TEST_F(Controls, TheWheelChangesOnlyTheDropDownTheUserIsIn)
+// A drop-down of the units of Cis-4 over the field Kod, in the window.
+class UnitLookup : public Controls
 {
-    writeTable(dir.file(QStringLiteral("Cis-4.DBF")),
-               {{QStringLiteral("KOD"), 'C', 3, 0}, {QStringLiteral("TEXT"), 'C', 20, 0}},
-               {{QStringLiteral("001"), QStringLiteral("m3/h")}, {QStringLiteral("002"), QStringLiteral("m3/s")},
-                {QStringLiteral("003"), QStringLiteral("m3/min")}});
+protected:
+    void SetUp() override
+    {
+        Controls::SetUp();
+        writeTable(dir.file(QStringLiteral("Cis-4.DBF")),
+                   {{QStringLiteral("KOD"), 'C', 3, 0}, {QStringLiteral("TEXT"), 'C', 20, 0}},
+                   {{QStringLiteral("001"), QStringLiteral("m3/h")}, {QStringLiteral("002"), QStringLiteral("m3/s")},
+                    {QStringLiteral("003"), QStringLiteral("m3/min")}, {QStringLiteral("004"), QStringLiteral("tis. m3/h")}});
+        list.setFileName(dir.file(QStringLiteral("Cis-4.DBF")));
+        list.setReadOnly(true);
+        ASSERT_TRUE(list.open());
+        lookup = new ui::DBLookupComboBox(&window);
+        lookup->setListSource(&list, QStringLiteral("KOD"), {QStringLiteral("KOD"), QStringLiteral("TEXT")},
+                              QStringLiteral("TEXT"));
+        lookup->bind(&table, QStringLiteral("Kod"));
+        window.layout()->addWidget(lookup);
+        lookup->show();
+    }
     store::DbfTable list;
-    list.setFileName(dir.file(QStringLiteral("Cis-4.DBF")));
-    list.setReadOnly(true);
-    ASSERT_TRUE(list.open());
-    auto *lookup = new ui::DBLookupComboBox(&window);
-    lookup->setListSource(&list, QStringLiteral("KOD"), {QStringLiteral("KOD"), QStringLiteral("TEXT")}, QStringLiteral("TEXT"));
-    lookup->bind(&table, QStringLiteral("Kod"));
-    window.layout()->addWidget(lookup);
-    lookup->show();
+    ui::DBLookupComboBox *lookup = nullptr;
+};
+
+TEST_F(UnitLookup, TheWheelChangesOnlyTheDropDownTheUserIsIn)
+{
     leaveTo(amount);
     const auto turn = [&] {
         const QPoint at = lookup->rect().center();
@@ -300,21 +312,8 @@ TEST_F(Controls, TheWheelChangesOnlyTheDropDownTheUserIsIn)
     EXPECT_EQ(table.value(u"Kod"), QStringLiteral("002"));
 }
 
-TEST_F(Controls, ALookupDropsDownWithAllItsRows)
+TEST_F(UnitLookup, DropsDownWithAllItsRows)
 {
-    writeTable(dir.file(QStringLiteral("Cis-4.DBF")),
-               {{QStringLiteral("KOD"), 'C', 3, 0}, {QStringLiteral("TEXT"), 'C', 20, 0}},
-               {{QStringLiteral("001"), QStringLiteral("m3/h")}, {QStringLiteral("002"), QStringLiteral("m3/s")},
-                {QStringLiteral("003"), QStringLiteral("m3/min")}, {QStringLiteral("004"), QStringLiteral("tis. m3/h")}});
-    store::DbfTable list;
-    list.setFileName(dir.file(QStringLiteral("Cis-4.DBF")));
-    list.setReadOnly(true);
-    ASSERT_TRUE(list.open());
-    auto *lookup = new ui::DBLookupComboBox(&window);
-    lookup->setListSource(&list, QStringLiteral("KOD"), {QStringLiteral("KOD"), QStringLiteral("TEXT")}, QStringLiteral("TEXT"));
-    lookup->bind(&table, QStringLiteral("Kod"));
-    window.layout()->addWidget(lookup);
-    lookup->show();
     for (int drop = 0; drop < 2; ++drop) {
         lookup->showPopup();
         auto *view = qobject_cast<QTableView *>(lookup->view());
