@@ -103,6 +103,8 @@ void SheetFrame::ensureBuilt()
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
     buildForm();
+    // A panel taller than its rows keeps them together at its top.
+    grid->setRowStretch(grid->rowCount(), 1);
 }
 
 SheetFrame::~SheetFrame()
