@@ -10,6 +10,8 @@
 #include "sheets/TFormProvozovna.h"
 #include "sheets/TFormPaliva.h"
 #include "sheets/TFormVyberNad.h"
+#include "sheets/TFormOdlucovac.h"
+#include "sheets/TFormSurVyrTep.h"
 #include "sheets/TFormVyduchEmise.h"
 #include "sheets/TFormZarizeni.h"
 #include "ui/DBEdit.h"
@@ -143,7 +145,11 @@ void TFormMain::createWindows()
          6},
         {[this] { FormProvozovatel = new sheets::TFormProvozovatel(&m_db.table(1), this); }, 11},
         {[this] { FormProvozovna = new sheets::TFormProvozovna(&m_db.table(2), m_codeLists, FormProgres, this); }, 16},
-        {[] {}, 22},
+        {[this] {
+             FormSurVyrTep = new sheets::TFormSurVyrTep(&m_db.table(5), &m_db.table(2), m_codeLists, FormVyberNad,
+                                                        FormVyberCis, FormProgres, this);
+         },
+         22},
         {[this] {
              FormVyduchEmise = new sheets::TFormVyduchEmise(&m_db.table(7), &m_db.table(2), m_codeLists, FormVyberCis,
                                                             FormVyberNad, FormProgres, this);
@@ -155,6 +161,8 @@ void TFormMain::createWindows()
          },
          40},
         {[this] {
+             FormOdlucovac = new sheets::TFormOdlucovac(&m_db.table(6), &m_db.table(2), m_codeLists, FormVyberCis,
+                                                        FormProgres, this);
              FormMereni = new sheets::TFormMereni(&m_db.table(8), &m_db.table(2), m_codeLists, FormVyberCis, FormVyberNad,
                                                   FormProgres, this);
          },
@@ -306,10 +314,18 @@ void TFormMain::LabelTiskClick()
         ui::Dialogs::exec(FormTisk);
 }
 
-// The screens of sheets D and E, the sums and the structure are
-// not part of this build: their entries follow the menu's rules and open nothing.
-void TFormMain::Label5Click() {}
-void TFormMain::Label6Click() {}
+void TFormMain::Label5Click()
+{
+    openSheet(5, FormSurVyrTep);
+}
+
+void TFormMain::Label6Click()
+{
+    openSheet(6, FormOdlucovac);
+}
+
+// The sums and the structure are not part of this build: their entries follow the menu's rules
+// and open nothing.
 void TFormMain::Label26Click() {}
 void TFormMain::Label9Click() {}
 

@@ -22,8 +22,10 @@ class TFormVyberCis;
 namespace sheets {
 class TFormMereni;
 class TFormProvozovatel;
+class TFormOdlucovac;
 class TFormProvozovna;
 class TFormPaliva;
+class TFormSurVyrTep;
 class TFormVyberNad;
 class TFormVyduchEmise;
 class TFormZarizeni;
@@ -101,6 +103,8 @@ public:
     print::TFormTisk *FormTisk = nullptr;
     sheets::TFormVyduchEmise *FormVyduchEmise = nullptr;
     sheets::TFormMereni *FormMereni = nullptr;
+    sheets::TFormSurVyrTep *FormSurVyrTep = nullptr;
+    sheets::TFormOdlucovac *FormOdlucovac = nullptr;
 
     MenuPanel *PanelTab[9] = {}; // 1 ... 8
     MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB;

@@ -162,12 +162,14 @@ void BM_AppendPost(benchmark::State &state)
 }
 
 // The unsorted table -3 written once; each iteration copies it back over the sorted one.
-enum class Keys { Distinct, ManyEqual };
+// RisingPairs, the greatest key first and then each key twice in rising order, makes the sort's
+// exchanges so many that it runs the plain passes: it must take no longer than they do.
+enum class Keys { Distinct, ManyEqual, RisingPairs };
 
 void BM_SortTable3(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    const Keys keys = state.range(1) ? Keys::ManyEqual : Keys::Distinct;
+    const Keys keys = Keys(state.range(1));
     QTemporaryDir dir;
     paths::setProgramDir(dir.path());
     const QString unsorted = dir.path() + QStringLiteral("/unsorted.dbf");
@@ -186,6 +188,10 @@ void BM_SortTable3(benchmark::State &state)
             idf = 100000000 + k / 1000;
             unit = (k / 10) % 100;
             device = k % 10;
+        } else if (keys == Keys::RisingPairs) {
+            idf = 100000000 + (n == 0 ? quint32(count) : quint32(n / 2));
+            unit = 1;
+            device = 1;
         } else {
             idf = 100000000 + rng.bounded(3);
             unit = 1 + rng.bounded(5);
@@ -228,10 +234,10 @@ void BM_SortTable3(benchmark::State &state)
 
 void sortArgs(benchmark::internal::Benchmark *b)
 {
-    b->ArgNames({"records", "equalKeys"});
-    for (int equal : {0, 1})
+    b->ArgNames({"records", "keys"});
+    for (Keys keys : {Keys::Distinct, Keys::ManyEqual, Keys::RisingPairs})
         for (int n : {1000, 10000, kFullTable})
-            b->Args({n, equal});
+            b->Args({n, int(keys)});
 }
 
 } // namespace

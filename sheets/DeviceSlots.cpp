@@ -46,6 +46,12 @@ DeviceSlots::DeviceSlots(store::DbfTable *table, TFormVyberNad *picker, QWidget 
     grid->addWidget(BitBtnVybZar, 0, 2 * 6, 2, 1);
     grid->setColumnStretch(2 * 6 + 1, 1);
     connect(BitBtnVybZar, &QPushButton::clicked, this, &DeviceSlots::BitBtnVybZarClick);
+    // On X11 the focus does not always come back to "Výběr" after the picker and a message box
+    // close, so its own leaving is not seen: the focus arriving elsewhere in the screen is.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (DeviceSlotNo != 0 && now && now->window() == window() && !holdsFocus(now))
+            leaveFrame();
+    });
     SelectDeviceSlot(0);
 }
 

@@ -105,7 +105,7 @@ void SheetFrame::ensureBuilt()
     layout->addLayout(bottom);
     buildForm();
     // Room left over goes below the last row, not between the rows.
-    grid->setRowStretch(m_rows->row(), 1);
+    grid->setRowStretch(grid->rowCount(), 1);
 }
 
 SheetFrame::~SheetFrame()

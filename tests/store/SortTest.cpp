@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace store;
 
 namespace {
@@ -61,6 +63,73 @@ TEST(SortNumberKeys, MatchesThePlainProcedure)
         SortNumberKeys(k1, k2, k3, recs);
         for (int i = 0; i < n; ++i)
             ASSERT_EQ(recs[i], plain[i].rec) << "round " << round << " at " << i;
+    }
+}
+
+// Key patterns of the sizes a table reaches: distinct keys, which come out simply sorted; few
+// keys, whose exchanges are simulated; and patterns whose exchanges grow past what the plain
+// passes cost, from the first pass on or after a while, so that the plain passes take over.
+struct KeyPattern
+{
+    const char *name;
+    int count;
+    std::function<NumberEntry(int index, QRandomGenerator &rng)> entry;
+};
+
+const QList<KeyPattern> &keyPatterns()
+{
+    static const QList<KeyPattern> patterns = {
+        {"distinct", 3000,
+         [](int i, QRandomGenerator &) { return NumberEntry{quint32(i * 7919 % 3001), 0, 0, i + 1}; }},
+        {"two values", 3000,
+         [](int, QRandomGenerator &rng) { return NumberEntry{rng.bounded(2u), 0, 0, 0}; }},
+        {"few keys in three fields", 3000,
+         [](int, QRandomGenerator &rng) {
+             return NumberEntry{100000000 + rng.bounded(3u), 1 + rng.bounded(5u), 1 + rng.bounded(10u), 0};
+         }},
+        {"pairs of keys", 3000,
+         [](int, QRandomGenerator &rng) { return NumberEntry{rng.bounded(1500u), 0, 0, 0}; }},
+        {"greatest first, then rising pairs", 3000,
+         [](int i, QRandomGenerator &) { return NumberEntry{i == 0 ? 5000u : quint32(i / 2), 0, 0, 0}; }},
+        {"falling among zeros", 3000,
+         [](int i, QRandomGenerator &) { return NumberEntry{i % 2 ? 0u : quint32(3000 - i), 0, 0, 0}; }},
+        {"greatest unsigned keys", 500,
+         [](int, QRandomGenerator &rng) { return NumberEntry{0xFFFFFFFFu - rng.bounded(3u), 0xFFFFFFFFu, 0, 0}; }},
+    };
+    return patterns;
+}
+
+TEST(SortNumberKeys, MatchesThePlainProcedureAtSize)
+{
+    for (const KeyPattern &pattern : keyPatterns()) {
+        SCOPED_TRACE(pattern.name);
+        QRandomGenerator rng(42);
+        QVector<quint32> k1, k2, k3;
+        QVector<int> recs;
+        QVector<NumberEntry> plain;
+        for (int i = 0; i < pattern.count; ++i) {
+            NumberEntry e = pattern.entry(i, rng);
+            e.rec = i + 1;
+            k1.append(e.k1);
+            k2.append(e.k2);
+            k3.append(e.k3);
+            recs.append(e.rec);
+            plain.append(e);
+        }
+        naiveExchange(plain);
+        SortNumberKeys(k1, k2, k3, recs);
+        QVector<int> plainRecs;
+        QVector<quint32> plainK1, plainK2, plainK3;
+        for (const NumberEntry &e : std::as_const(plain)) {
+            plainRecs.append(e.rec);
+            plainK1.append(e.k1);
+            plainK2.append(e.k2);
+            plainK3.append(e.k3);
+        }
+        EXPECT_EQ(recs, plainRecs);
+        EXPECT_EQ(k1, plainK1);
+        EXPECT_EQ(k2, plainK2);
+        EXPECT_EQ(k3, plainK3);
     }
 }
 
@@ -226,6 +295,49 @@ TEST_F(SortTableTest, UnreadableLaterKeysCountAsZero)
     ASSERT_EQ(sort(), QString());
     EXPECT_EQ(order(), QStringList({QStringLiteral("123456781//1"), QStringLiteral("123456781/x/2"),
                                     QStringLiteral("123456781/001/1")}));
+}
+
+// The sorted file is, byte for byte, the table written with its live records in the order of
+// the plain procedure.
+TEST_F(SortTableTest, RewritesTheFileInThePlainOrder)
+{
+    for (const KeyPattern &pattern : keyPatterns()) {
+        if (pattern.count < 1000)
+            continue; // keys beyond the range of whole numbers in the table
+        SCOPED_TRACE(pattern.name);
+        QRandomGenerator rng(7);
+        QList<QStringList> rows;
+        QList<QByteArray> records;
+        QVector<NumberEntry> plain;
+        for (int i = 0; i < pattern.count; ++i) {
+            const NumberEntry e = pattern.entry(i, rng);
+            const bool deleted = i % 97 == 5;
+            QStringList row = {QString::number(e.k1), QString::number(e.k2), QString::number(e.k3)};
+            if (deleted)
+                row.prepend(QStringLiteral("*"));
+            rows.append(row);
+            if (!deleted)
+                plain.append({e.k1, e.k2, e.k3, i});
+        }
+        table.close();
+        makeDevices(rows);
+        for (int i = 0; i < rows.size(); ++i)
+            records.append(table.rawRecord(i + 1));
+        naiveExchange(plain);
+        QList<QByteArray> expectedRecords;
+        for (const NumberEntry &e : std::as_const(plain))
+            expectedRecords.append(records.at(e.rec));
+        ASSERT_EQ(sort(), QString());
+        table.close();
+        const QString expectedPath = dir.file(QStringLiteral("expected.dbf"));
+        QString error;
+        ASSERT_TRUE(DbfTable::writeTableFile(expectedPath, schemas::sheetFields(3), expectedRecords, &error)) << error.toStdString();
+        QByteArray sorted = TestDir::readBytes(path());
+        const QByteArray expected = TestDir::readBytes(expectedPath);
+        sorted.replace(1, 3, expected.mid(1, 3)); // the date of the last change
+        EXPECT_TRUE(sorted == expected);
+        ASSERT_TRUE(table.open());
+    }
 }
 
 TEST(SortTableText, ComparesTextsNotNumbers)

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QTableView>
 #include <QClipboard>
 #include <QDateTime>
 #include <QHeaderView>
@@ -441,6 +442,43 @@ TEST(FolderChooser, LongNamesAreNotCut)
     EXPECT_EQ(item->text(0), name);
     QCoreApplication::processEvents();
     EXPECT_GE(tree->visualItemRect(item).width(), tree->fontMetrics().horizontalAdvance(name));
+}
+
+// A drop-down of the units of Cis-4 over the field Kod, in the window.
+class UnitLookup : public Controls
+{
+protected:
+    void SetUp() override
+    {
+        Controls::SetUp();
+        writeTable(dir.file(QStringLiteral("Cis-4.DBF")),
+                   {{QStringLiteral("KOD"), 'C', 3, 0}, {QStringLiteral("TEXT"), 'C', 20, 0}},
+                   {{QStringLiteral("001"), QStringLiteral("m3/h")}, {QStringLiteral("002"), QStringLiteral("m3/s")},
+                    {QStringLiteral("003"), QStringLiteral("m3/min")}, {QStringLiteral("004"), QStringLiteral("tis. m3/h")}});
+        list.setFileName(dir.file(QStringLiteral("Cis-4.DBF")));
+        list.setReadOnly(true);
+        ASSERT_TRUE(list.open());
+        lookup = new ui::DBLookupComboBox(&window);
+        lookup->setListSource(&list, QStringLiteral("KOD"), {QStringLiteral("KOD"), QStringLiteral("TEXT")},
+                              QStringLiteral("TEXT"));
+        lookup->bind(&table, QStringLiteral("Kod"));
+        window.layout()->addWidget(lookup);
+        lookup->show();
+    }
+    store::DbfTable list;
+    ui::DBLookupComboBox *lookup = nullptr;
+};
+
+TEST_F(UnitLookup, DropsDownWithAllItsRows)
+{
+    for (int drop = 0; drop < 2; ++drop) {
+        lookup->showPopup();
+        auto *view = qobject_cast<QTableView *>(lookup->view());
+        ASSERT_NE(view, nullptr);
+        // The list's window holds every row, not the first alone.
+        EXPECT_GE(view->window()->height(), 4 * view->rowHeight(0)) << drop;
+        lookup->hidePopup();
+    }
 }
 
 TEST(FormRows, CaptionsLoseTheirDots)
