@@ -172,7 +172,7 @@ QByteArray DbfTable::headerBytes(const FieldDefs &defs, quint32 recordCount)
 }
 
 bool DbfTable::writeTableFile(const QString &path, const FieldDefs &defs,
-                              const QList<QByteArray> &records, QString *error)
+                              const QList<QByteArray> &records, QString *error, bool sync)
 {
     QByteArray bytes = headerBytes(defs, quint32(records.size()));
     qsizetype total = bytes.size() + 1;
@@ -193,7 +193,7 @@ bool DbfTable::writeTableFile(const QString &path, const FieldDefs &defs,
             *error = QStringLiteral("Tabulku \"%1\" nelze vytvořit: %2.").arg(path, reasonText(errno));
         return false;
     }
-    const bool written = writeAll(fd, 0, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, 0, bytes.constData(), bytes.size()) && (!sync || ::fsync(fd) == 0);
     const int writeErr = errno;
     ::close(fd);
     if (!written || ::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
@@ -598,7 +598,7 @@ QString DbfTable::value(int index) const
     const char *record = currentRecordData();
     if (!record)
         return QString();
-    return codepage::fromCp852(trimmedField(record + m_offsets.at(index), m_fields.at(index).width));
+    return dbf::fieldValue(record + m_offsets.at(index), m_fields.at(index).width);
 }
 
 QString DbfTable::value(QStringView name) const
@@ -611,7 +611,7 @@ QString DbfTable::valueAt(int row, int index) const
     if (index < 0 || index >= m_fields.size() || row < 0 || row >= m_live.size())
         return QString();
     const char *record = m_data.constData() + m_headerLength + qsizetype(m_live.at(row)) * m_recordLength;
-    return codepage::fromCp852(trimmedField(record + m_offsets.at(index), m_fields.at(index).width));
+    return dbf::fieldValue(record + m_offsets.at(index), m_fields.at(index).width);
 }
 
 bool DbfTable::setValue(int index, const QString &value)
@@ -621,8 +621,7 @@ bool DbfTable::setValue(int index, const QString &value)
     if (index < 0 || index >= m_fields.size())
         return fail(QStringLiteral("Pole nenalezeno."));
     const int width = m_fields.at(index).width;
-    QByteArray bytes = codepage::toCp852(QStringView(value).left(width));
-    bytes = bytes.leftJustified(width, ' ', true);
+    const QByteArray bytes = dbf::fieldBytes(value, width);
     char *dst = m_buffer.data() + m_offsets.at(index);
     if (std::memcmp(dst, bytes.constData(), size_t(width)) == 0)
         return true;

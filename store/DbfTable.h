@@ -141,9 +141,10 @@ public:
     // byte. The header's update date is today's.
     static QByteArray headerBytes(const FieldDefs &defs, quint32 recordCount);
     // Writes a whole table file beside its target and renames it over the target, so that the
-    // target is either the old file or the complete new one.
+    // target is either the old file or the complete new one. Without sync the data is not forced
+    // to the disk first: for work tables that are deleted after use.
     static bool writeTableFile(const QString &path, const FieldDefs &defs,
-                               const QList<QByteArray> &records, QString *error);
+                               const QList<QByteArray> &records, QString *error, bool sync = true);
 
 signals:
     // At the start of every post: bound controls store the text the user typed and left
