@@ -8,6 +8,8 @@
 #include "sheets/TFormProvozovna.h"
 #include "sheets/TFormVyberNad.h"
 #include "sheets/TFormZarizeni.h"
+#include "summary/TFormStruk.h"
+#include "summary/TFormSumace.h"
 #include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/TFormProgres.h"
@@ -124,6 +126,7 @@ void TFormMain::createWindows()
 {
     // The order of creation at start; the gauge shows the value after each group.
     FormProgres = new ui::TFormProgres(this);
+    FormSumace = new summary::TFormSumace(FormProgres, this);
     FormVyberCis = new ui::TFormVyberCis(this);
     FormParamPrevodu = new TFormParamPrevodu(this);
     FormProgres->setMaximum(100);
@@ -132,7 +135,11 @@ void TFormMain::createWindows()
     FormProgres->show();
 
     const QList<QPair<std::function<void()>, int>> steps = {
-        {[this] { FormVyberNad = new sheets::TFormVyberNad(&m_db.table(3), this); }, 6},
+        {[this] {
+             FormVyberNad = new sheets::TFormVyberNad(&m_db.table(3), this);
+             FormStruk = new summary::TFormStruk(this);
+         },
+         6},
         {[this] { FormProvozovatel = new sheets::TFormProvozovatel(&m_db.table(1), this); }, 11},
         {[this] { FormProvozovna = new sheets::TFormProvozovna(&m_db.table(2), m_codeLists, FormProgres, this); }, 16},
         {[] {}, 22},
@@ -276,16 +283,14 @@ void TFormMain::Label3Click()
                "DbfCisK2", "DbfCisK3", "DbfCisL", "DbfCisM", "DbfCisN1", "DbfCisN2", "DbfCisN3", "DbfCisSPL"});
 }
 
-// The screens of sheets C to G, the print menu, the sums, the structure and the transfers are
-// not part of this build: their entries follow the menu's rules and open nothing.
+// The screens of sheets C to G and the print menu are not part of this build: their entries
+// follow the menu's rules and open nothing.
 void TFormMain::Label4Click() {}
 void TFormMain::Label5Click() {}
 void TFormMain::Label6Click() {}
 void TFormMain::Label7Click() {}
 void TFormMain::Label8Click() {}
 void TFormMain::LabelTiskClick() {}
-void TFormMain::Label26Click() {}
-void TFormMain::Label9Click() {}
 
 QString TFormMain::askOperatorNumber()
 {

@@ -26,6 +26,11 @@ class TFormVyberNad;
 class TFormZarizeni;
 }
 
+namespace summary {
+class TFormStruk;
+class TFormSumace;
+}
+
 namespace app {
 
 class MenuPanel;
@@ -90,6 +95,8 @@ public:
     sheets::TFormProvozovna *FormProvozovna = nullptr;
     sheets::TFormVyberNad *FormVyberNad = nullptr;
     sheets::TFormZarizeni *FormZarizeni = nullptr;
+    summary::TFormSumace *FormSumace = nullptr;
+    summary::TFormStruk *FormStruk = nullptr;
 
     MenuPanel *PanelTab[9] = {}; // 1 ... 8
     MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB;
