@@ -118,6 +118,14 @@ public:
     // The bytes of the record with this number, deletion mark first; for copying records as
     // they stand.
     QByteArray rawRecord(int recNo) const;
+    // The bytes of the live record at a row, deletion mark first, without copying: for reading
+    // many records fast. They are valid while the table is neither changed nor closed.
+    QByteArrayView rowBytes(int row) const;
+    // Where a field's bytes begin within a record (the deletion mark is byte 0); -1 for no field.
+    int fieldOffset(int index) const
+    {
+        return index >= 0 && index < m_offsets.size() ? m_offsets.at(index) : -1;
+    }
     bool isDeleted(int recNo) const;
 
     void disableControls();

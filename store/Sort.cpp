@@ -19,64 +19,19 @@ namespace {
 // The exchange procedure over entries that are compared by rank alone: two entries with equal
 // keys have equal ranks, so the exchanges, and hence the resulting order, are those of the keys
 // themselves. An entry is its rank in the upper and its payload in the lower 32 bits.
-//
-// Pass i walks j from the end down to i + 1 and exchanges whenever entry j ranks below the entry
-// held at i; the entries exchanged are thus the ones that rank below everything met so far in
-// the pass. A tree of minimum ranks finds each of them directly (the rightmost entry left of the
-// last one that ranks below the held entry), so a pass costs its exchanges, not its length.
 void exchangeByRank(std::vector<quint64> &entries)
 {
     const std::size_t n = entries.size();
     if (n < 2)
         return;
-    std::size_t leaves = 1;
-    while (leaves < n)
-        leaves *= 2;
-    std::vector<quint32> tree(2 * leaves, 0xFFFFFFFFu);
-    const auto rank = [](quint64 e) { return quint32(e >> 32); };
-    for (std::size_t k = 0; k < n; ++k)
-        tree[leaves + k] = rank(entries[k]);
-    for (std::size_t k = leaves - 1; k >= 1; --k)
-        tree[k] = std::min(tree[2 * k], tree[2 * k + 1]);
-    const auto update = [&](std::size_t k, quint32 r) {
-        k += leaves;
-        tree[k] = r;
-        for (k /= 2; k >= 1; k /= 2)
-            tree[k] = std::min(tree[2 * k], tree[2 * k + 1]);
-    };
-    // The rightmost position in [lo, hi] whose rank is below r, or -1.
-    const auto rightmostBelow = [&](std::size_t lo, std::size_t hi, quint32 r) -> std::ptrdiff_t {
-        struct Frame
-        {
-            std::size_t node, from, to;
-        };
-        Frame stack[64];
-        int top = 0;
-        stack[top++] = {1, 0, leaves - 1};
-        while (top > 0) {
-            const Frame f = stack[--top];
-            if (f.to < lo || f.from > hi || tree[f.node] >= r)
-                continue;
-            if (f.from == f.to)
-                return std::ptrdiff_t(f.from);
-            const std::size_t mid = (f.from + f.to) / 2;
-            stack[top++] = {2 * f.node, f.from, mid};     // searched second
-            stack[top++] = {2 * f.node + 1, mid + 1, f.to}; // searched first
-        }
-        return -1;
-    };
+    quint64 *e = entries.data();
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        quint64 current = entries[i];
-        std::size_t hi = n - 1;
-        while (hi > i) {
-            const std::ptrdiff_t j = rightmostBelow(i + 1, hi, rank(current));
-            if (j < 0)
-                break;
-            std::swap(current, entries[std::size_t(j)]);
-            update(std::size_t(j), rank(entries[std::size_t(j)]));
-            hi = std::size_t(j) - 1;
+        quint64 current = e[i];
+        for (std::size_t j = n - 1; j > i; --j) {
+            if ((current >> 32) > (e[j] >> 32))
+                std::swap(current, e[j]);
         }
-        entries[i] = current;
+        e[i] = current;
     }
 }
 
@@ -222,10 +177,10 @@ void SortNumberKeys(QVector<quint32> &key1, QVector<quint32> &key2, QVector<quin
     permute(recNos, order);
 }
 
-std::vector<quint32> TextKeyOrder(const QVector<QByteArray> &key1, const QVector<QByteArray> &key2,
-                                  const QVector<QByteArray> &key3, const QVector<QByteArray> &key4)
+void SortTextKeys(QVector<QByteArray> &key1, QVector<QByteArray> &key2, QVector<QByteArray> &key3,
+                  QVector<QByteArray> &key4, QVector<QByteArray> &recNos)
 {
-    const std::size_t n = std::size_t(key1.size());
+    const std::size_t n = std::size_t(recNos.size());
     const auto less = [&](quint32 a, quint32 b) {
         for (const QVector<QByteArray> *k : {&key1, &key2, &key3, &key4}) {
             if ((*k)[a] != (*k)[b])
@@ -233,13 +188,7 @@ std::vector<quint32> TextKeyOrder(const QVector<QByteArray> &key1, const QVector
         }
         return false;
     };
-    return exchangeOrder(ranks(n, less));
-}
-
-void SortTextKeys(QVector<QByteArray> &key1, QVector<QByteArray> &key2, QVector<QByteArray> &key3,
-                  QVector<QByteArray> &key4, QVector<QByteArray> &recNos)
-{
-    const std::vector<quint32> order = TextKeyOrder(key1, key2, key3, key4);
+    const std::vector<quint32> order = exchangeOrder(ranks(n, less));
     permute(key1, order);
     permute(key2, order);
     permute(key3, order);

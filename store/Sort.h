@@ -4,8 +4,6 @@
 #include <QString>
 #include <QVector>
 
-#include <vector>
-
 namespace store {
 
 class DbfTable;
@@ -38,9 +36,5 @@ void SortNumberKeys(QVector<quint32> &key1, QVector<quint32> &key2, QVector<quin
 // The same procedure over four texts (Windows-1250 bytes) and the record-number texts.
 void SortTextKeys(QVector<QByteArray> &key1, QVector<QByteArray> &key2, QVector<QByteArray> &key3,
                   QVector<QByteArray> &key4, QVector<QByteArray> &recNos);
-// The order that procedure gives entries with these four keys: the indices of the entries (from
-// 0), first to last. For tables built in memory and written once in that order.
-std::vector<quint32> TextKeyOrder(const QVector<QByteArray> &key1, const QVector<QByteArray> &key2,
-                                  const QVector<QByteArray> &key3, const QVector<QByteArray> &key4);
 
 } // namespace store

@@ -10,10 +10,11 @@
 #include "store/Proc.h"
 #include "store/Progress.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <string>
+#include <cstring>
 
 namespace summary {
 
@@ -26,10 +27,10 @@ const QString kSumsFileName = QStringLiteral("Sumace.dbf");
 const QString kNoEstablishment = QStringLiteral("název provozovny nenalezen");
 const QString kNoPollutant = QStringLiteral("kód ZL nenalezen");
 
-// Adds one to the last digit of a string of decimal digits; true when the carry runs out of it.
-bool incrementDigits(std::string &digits)
+// Adds one to the last of the digits; true when the carry runs out of them.
+bool incrementDigits(char *digits, int count)
 {
-    for (auto k = digits.size(); k-- > 0;) {
+    for (int k = count - 1; k >= 0; --k) {
         if (digits[k] != '9') {
             ++digits[k];
             return false;
@@ -39,66 +40,125 @@ bool incrementDigits(std::string &digits)
     return true;
 }
 
-// The digits of |value| as the pattern writes them: the value taken to 15 significant digits,
-// as the number formatting of the format has it, and rounded to 12 decimals with halves away
-// from zero. Gives the whole part and the 12 decimals.
-void roundedDigits(double value, std::string *whole, std::string *decimals)
+// A total's number text, built without allocating: the sums write one after every addition.
+struct NumberChars
 {
-    *whole = "0";
-    *decimals = std::string(12, '0');
-    if (value == 0.0 || !std::isfinite(value))
-        return;
-    // 21 significant digits, enough to tell where a half lies.
-    char buffer[64];
-    const char *end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 20).ptr;
-    const std::string text(static_cast<const char *>(buffer), end);
-    const std::size_t e = text.find('e');
-    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-    int exponent = std::atoi(text.c_str() + e + 1); // value = d.ddd... * 10^exponent
-    const bool up = digits[15] >= '5';
-    digits.resize(15);
-    if (up && incrementDigits(digits)) {
-        digits.insert(digits.begin(), '1');
-        digits.pop_back();
-        ++exponent;
+    char text[400];
+    int size = 0;
+    void put(char c) { text[size++] = c; }
+};
+
+// The number text of a value. The value is taken to 15 significant digits, as the number
+// formatting of the pattern has it, and rounded to 12 decimals with halves away from zero.
+void formatEmission(double value, NumberChars *out)
+{
+    // number: the whole part's digits and the decimals; whole: how many of them are whole.
+    char number[360];
+    int length = 13; // 12 decimals after rounding
+    int whole = 1;
+    std::memset(number, '0', sizeof number);
+    if (value != 0.0 && std::isfinite(value)) {
+        // 21 significant digits, enough to tell where a half lies: d.dddd...e±x.
+        char buffer[64];
+        char *end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 20).ptr;
+        *end = '\0';
+        char digits[21];
+        digits[0] = buffer[0];
+        std::memcpy(digits + 1, buffer + 2, 20);
+        int exponent = std::atoi(std::strchr(buffer, 'e') + 1); // value = d.ddd * 10^exponent
+        if (digits[15] >= '5' && incrementDigits(digits, 15)) {
+            digits[0] = '1'; // 9.99...9 became 10.00...0
+            ++exponent;
+        }
+        // The whole part and 13 decimals of that 15-digit number.
+        whole = std::max(1, exponent + 1);
+        length = whole + 13;
+        for (int p = 0; p < length; ++p) {
+            const int index = exponent >= 0 ? p : p + exponent; // the digit at place p
+            number[p] = index >= 0 && index < 15 ? digits[index] : '0';
+        }
+        const bool up = number[length - 1] >= '5';
+        --length;
+        if (up && incrementDigits(number, length)) {
+            std::memmove(number + 1, number, std::size_t(length));
+            number[0] = '1';
+            ++length;
+            ++whole;
+        }
     }
-    // The whole part and 13 decimals of that 15-digit number.
-    const auto digitAt = [&](int position) { // position 0 is the units, 1 the first decimal, -1 the tens
-        const int k = exponent + position;
-        return k >= 0 && k < 15 ? digits[std::size_t(k)] : '0';
-    };
-    std::string number;
-    for (int p = std::min(0, -exponent); p <= 13; ++p)
-        number += digitAt(p);
-    const bool roundUp = number.back() >= '5';
-    number.pop_back();
-    if (roundUp && incrementDigits(number))
-        number.insert(number.begin(), '1');
-    *decimals = number.substr(number.size() - 12);
-    *whole = number.substr(0, number.size() - 12);
-    const std::size_t first = whole->find_first_not_of('0');
-    *whole = first == std::string::npos ? std::string("0") : whole->substr(first);
+    // Leading zeros of the whole part write nothing, but its last place always writes a digit.
+    int first = 0;
+    while (first < whole - 1 && number[first] == '0')
+        ++first;
+    // A total that rounds to zero has no sign.
+    const bool negative = value < 0 && std::find_if(number, number + length, [](char c) { return c != '0'; }) != number + length;
+    out->size = 0;
+    if (negative)
+        out->put('-');
+    // Nine places in three groups; the places before the first digit write nothing but the two
+    // spaces stand always, and digits beyond nine all go to the first place.
+    const int n = whole - first;
+    const char *w = number + first;
+    for (int k = 0; k < n - 6; ++k)
+        out->put(w[k]);
+    out->put(' ');
+    for (int k = std::max(0, n - 6); k < n - 3; ++k)
+        out->put(w[k]);
+    out->put(' ');
+    for (int k = std::max(0, n - 3); k < n; ++k)
+        out->put(w[k]);
+    out->put(',');
+    for (int g = 0; g < 4; ++g) {
+        if (g > 0)
+            out->put(' ');
+        for (int k = 0; k < 3; ++k)
+            out->put(number[whole + 3 * g + k]);
+    }
 }
 
-// A number as the sums table stores it: cut to its field and read back without blanks.
-QString storedEmise(double value)
+// The text of a total as the sums table keeps it: cut to its field, without the blanks at its
+// ends.
+QString storedText(double value)
 {
-    return EmissionText(value).left(kEmiseWidth).trimmed();
+    NumberChars chars;
+    formatEmission(value, &chars);
+    return QString::fromLatin1(chars.text, std::min(chars.size, kEmiseWidth)).trimmed();
 }
 
+// The value of that text, read back as the next addition reads it.
+double storedValue(double value)
+{
+    NumberChars chars;
+    formatEmission(value, &chars);
+    if (chars.size > kEmiseWidth) // cut in the field: read as the cut text reads
+        return ReadEmissionText(storedText(value)).value_or(0);
+    char plain[64];
+    int size = 0;
+    for (int k = 0; k < chars.size; ++k) {
+        if (chars.text[k] != ' ')
+            plain[size++] = chars.text[k] == ',' ? '.' : chars.text[k];
+    }
+    double result = 0;
+    std::from_chars(plain, plain + size, result);
+    return result;
+}
+
+// A row of the sums: the running total is kept as the last sum written (its text is made once,
+// at the end) and as the value of its text, which the next addition adds to.
 struct SumRow
 {
     QString idf;
     QString nazevProv;
     QString kodZL;
     QString nazevZL;
-    QString emise; // the stored number text
+    double written = 0;
+    double value = 0;
 };
 
 QByteArray rowBytes(int number, const SumRow &row)
 {
     const store::FieldDefs &fields = SumsFields();
-    QString emise = row.emise;
+    QString emise = storedText(row.written);
     if (emise.size() < kEmiseWidth)
         emise.prepend(QString(kEmiseWidth - emise.size(), u'.'));
     const QString values[] = {
@@ -150,30 +210,9 @@ double UnitFactor(const QString &unit)
 
 QString EmissionText(double value)
 {
-    std::string whole, decimals;
-    roundedDigits(value, &whole, &decimals);
-    const bool negative = value < 0 && (whole != "0" || decimals.find_first_not_of('0') != std::string::npos);
-
-    QString text;
-    text.reserve(int(whole.size() + 24));
-    if (negative)
-        text += u'-';
-    // Nine places in three groups; the places before the first digit write nothing but the two
-    // spaces stand always, and digits beyond nine all go to the first place.
-    const auto w = QString::fromLatin1(whole.data(), qsizetype(whole.size()));
-    const qsizetype n = w.size();
-    text += w.left(std::max<qsizetype>(0, n - 6));
-    text += u' ';
-    text += w.mid(std::max<qsizetype>(0, n - 6), std::min<qsizetype>(3, std::max<qsizetype>(0, n - 3)));
-    text += u' ';
-    text += w.right(std::min<qsizetype>(3, n));
-    text += u',';
-    for (int g = 0; g < 4; ++g) {
-        if (g > 0)
-            text += u' ';
-        text += QLatin1String(decimals.data() + 3 * g, 3);
-    }
-    return text;
+    NumberChars chars;
+    formatEmission(value, &chars);
+    return QString::fromLatin1(chars.text, chars.size);
 }
 
 std::optional<double> ReadEmissionText(const QString &text)
@@ -267,9 +306,9 @@ QString ComputeSums(store::Database &db, store::DbfTable &pollutants, store::Dbf
             if (const auto found = rowOfPair.constFind(pair); found != rowOfPair.cend()) {
                 SumRow &row = rows[*found];
                 // The running total passes through its stored text after every addition.
-                if (!row.emise.isEmpty())
-                    amount += ReadEmissionText(row.emise).value_or(0);
-                row.emise = storedEmise(amount);
+                amount += row.value;
+                row.written = amount;
+                row.value = storedValue(amount);
                 continue;
             }
             if (rows.size() == kMaxSumRows)
@@ -286,7 +325,8 @@ QString ComputeSums(store::Database &db, store::DbfTable &pollutants, store::Dbf
             const int pollutant = pollutantRows.row(code);
             row.nazevZL = pollutant >= 0 ? pollutants.valueAt(pollutant, textField).left(pollutantNameWidth).trimmed()
                                          : kNoPollutant;
-            row.emise = storedEmise(amount);
+            row.written = amount;
+            row.value = storedValue(amount);
             rowOfPair.insert(pair, int(rows.size()));
             rows.append(row);
         }

@@ -7,9 +7,11 @@
 #include "store/Database.h"
 #include "store/DbfFormat.h"
 #include "store/Paths.h"
-#include "store/Sort.h"
 
+#include <algorithm>
 #include <array>
+#include <numeric>
+#include <vector>
 
 namespace summary {
 
@@ -23,9 +25,42 @@ enum Field {
 
 const QString kWorkFile = QStringLiteral("TEMP\\Struktura.dbf");
 
-using Values = std::array<QString, FieldCount>;
+// A field of a table: where its bytes lie in a record.
+struct FieldRef
+{
+    int offset = -1;
+    int width = 0;
+};
 
-// The records of the work table as bytes, with the offset of each field.
+FieldRef fieldRef(const store::DbfTable &table, QStringView name)
+{
+    const int index = table.fieldIndex(name);
+    return {table.fieldOffset(index), table.fieldWidth(index)};
+}
+
+// A field's value as its bytes in code page 852, without the blanks at its ends. The work table
+// is built from these bytes directly: reading them as text and writing them again would give
+// the same bytes.
+inline QByteArrayView valueBytes(QByteArrayView record, FieldRef f)
+{
+    if (f.offset < 0 || record.isEmpty())
+        return QByteArrayView();
+    // As the table trims a value: blanks and control bytes at both ends.
+    const char *begin = record.data() + f.offset;
+    const char *end = begin + f.width;
+    while (begin < end && quint8(*begin) <= 0x20)
+        ++begin;
+    while (end > begin && quint8(end[-1]) <= 0x20)
+        --end;
+    return QByteArrayView(begin, end - begin);
+}
+
+QByteArray cp852(const QString &text)
+{
+    return store::codepage::toCp852(text);
+}
+
+// The records of the work table, one after the other in one block of bytes.
 class WorkRecords
 {
 public:
@@ -33,179 +68,239 @@ public:
     {
         int offset = 1;
         for (int f = 0; f < FieldCount; ++f) {
-            m_offset[f] = offset;
-            offset += StructureFields().at(f).width;
+            m_field[f] = {offset, StructureFields().at(f).width};
+            offset += m_field[f].width;
         }
         m_length = offset;
     }
 
-    void add(Values values)
+    int count() const { return int(m_data.size() / m_length); }
+
+    // Begins a record of this level with its establishment; the other fields stay empty.
+    void begin(char level, QByteArrayView idf, QByteArrayView ref1)
     {
-        values[UrPor] = QStringLiteral("0");
-        QByteArray bytes(m_length, ' ');
-        for (int f = 0; f < FieldCount; ++f) {
-            if (!values[f].isEmpty())
-                std::memcpy(bytes.data() + m_offset[f],
-                            store::dbf::fieldBytes(values[f], width(f)).constData(), size_t(width(f)));
-        }
-        records.append(bytes);
+        const qsizetype at = m_data.size();
+        m_data.resize(at + m_length);
+        m_current = m_data.data() + at;
+        std::memset(m_current, ' ', size_t(m_length));
+        m_current[m_field[Uroven].offset] = level;
+        m_current[m_field[UrPor].offset] = '0';
+        set(Uroven1IDF, {}, idf);
+        set(ListPol1, ref1);
+    }
+    // A field of the record begun last: the two parts one after the other, cut to the width.
+    void set(Field f, QByteArrayView first, QByteArrayView second = {})
+    {
+        char *p = m_current + m_field[f].offset;
+        const qsizetype a = std::min<qsizetype>(first.size(), m_field[f].width);
+        std::memcpy(p, first.data(), size_t(a));
+        const qsizetype b = std::min<qsizetype>(second.size(), m_field[f].width - a);
+        std::memcpy(p + a, second.data(), size_t(b));
     }
 
-    // The value of a field as the table gives it back.
-    QString value(int record, Field f) const
+    QByteArrayView record(int r) const { return QByteArrayView(m_data.constData() + qsizetype(r) * m_length, m_length); }
+    QByteArrayView value(int r, Field f) const { return valueBytes(record(r), m_field[f]); }
+
+    void setOk(int r, char ok) { m_data[qsizetype(r) * m_length + m_field[OK].offset] = ok; }
+
+    // The records in the order given, as views of the block.
+    QList<QByteArray> inOrder(const QList<int> &order) const
     {
-        return store::dbf::fieldValue(records.at(record).constData() + m_offset[f], width(f));
+        QList<QByteArray> records;
+        records.reserve(order.size());
+        for (int r : order)
+            records.append(QByteArray::fromRawData(m_data.constData() + qsizetype(r) * m_length, m_length));
+        return records;
     }
 
-    // The value as the text sort compares it: cut to 50 characters, in Windows-1250.
-    QByteArray key(int record, Field f) const
-    {
-        const QByteArray bytes = store::dbf::trimmedField(records.at(record).constData() + m_offset[f], width(f));
-        bool ascii = true; // the two code pages agree on ASCII
-        for (char c : bytes)
-            ascii = ascii && quint8(c) < 0x80;
-        if (ascii)
-            return QByteArray(bytes.constData(), std::min<qsizetype>(bytes.size(), 50));
-        return store::codepage::toCp1250(store::codepage::fromCp852(bytes).left(50));
-    }
-
-    void setOk(int record, char ok) { records[record][m_offset[OK]] = ok; }
-
-    QList<QByteArray> records;
+    void reserve(qsizetype records) { m_data.reserve(records * m_length); }
 
 private:
-    static int width(int f) { return StructureFields().at(f).width; }
-    int m_offset[FieldCount];
+    QByteArray m_data;
+    char *m_current = nullptr;
+    FieldRef m_field[FieldCount];
     int m_length = 0;
 };
 
-// Field indexes of a sheet table, looked up once.
-class Columns
+// A code list's rows by code, as LocateValue finds them (the first row with the code; group
+// headings, with an empty code, never), with the bytes of the values read for a code.
+class CodeRows
 {
 public:
-    explicit Columns(const store::DbfTable &table) : m_table(table) {}
-    QString operator()(int row, const QString &field)
+    CodeRows(const store::DbfTable &list, QStringView keyField)
+        : m_list(list)
+        , m_key(fieldRef(list, keyField))
     {
-        auto it = m_index.constFind(field);
-        if (it == m_index.cend())
-            it = m_index.insert(field, m_table.fieldIndex(field));
-        return m_table.valueAt(row, *it);
+        for (int r = 0; r < list.recordCount(); ++r) {
+            const QByteArrayView code = valueBytes(list.rowBytes(r), m_key);
+            const QByteArray key(code.data(), code.size());
+            if (!key.isEmpty() && !m_rows.contains(key))
+                m_rows.insert(key, r);
+        }
     }
-    int rows() const { return m_table.recordCount(); }
+    // The row of the code, or -1.
+    int row(QByteArrayView code) const
+    {
+        return m_rows.value(QByteArray::fromRawData(code.data(), code.size()), -1);
+    }
+    QByteArrayView value(int row, FieldRef f) const { return valueBytes(m_list.rowBytes(row), f); }
 
 private:
-    const store::DbfTable &m_table;
-    QHash<QString, int> m_index;
+    const store::DbfTable &m_list;
+    FieldRef m_key;
+    QHash<QByteArray, int> m_rows;
 };
-
-QString slotName(const char *field, int n)
-{
-    return QLatin1String(field) + QString::number(n);
-}
 
 // Appends the records of the sheet tables in the order of the build.
 void collectRecords(store::Database &db, const store::DbfTable &pollutants, const store::DbfTable &fuels,
                     WorkRecords *work)
 {
-    const auto add = [work](const QString &level, const QString &idf, const QString &ref1,
-                            std::initializer_list<std::pair<Field, QString>> values) {
-        Values v;
-        v[Uroven] = level;
-        v[Uroven1IDF] = idf;
-        v[ListPol1] = ref1;
-        for (const auto &[field, value] : values)
-            v[field] = value;
-        work->add(std::move(v));
+    const auto rows = [&](int n) { return db.table(n).recordCount(); };
+    const auto row = [&](int n, int r) { return db.table(n).rowBytes(r); };
+    const auto ref = [&](int n, const QString &name) { return fieldRef(db.table(n), name); };
+    const auto slotRef = [&](int n, const char *name, int slot) {
+        return fieldRef(db.table(n), QLatin1String(name) + QString::number(slot));
     };
-    const QString one = QStringLiteral("1"), two = QStringLiteral("2"), three = QStringLiteral("3");
 
-    Columns t2(db.table(2));
-    for (int r = 0; r < t2.rows(); ++r)
-        add(one, t2(r, QStringLiteral("IDF")), QStringLiteral("A/8"),
-            {{Uroven1, QStringLiteral("A/9 : ") + t2(r, QStringLiteral("Nazev"))}});
+    work->reserve(rows(2) + rows(7) * 16 + rows(6) + rows(8) + rows(3) + rows(4) * 12 + rows(5) * 12 * 4);
 
-    const FirstRows pollutantRows(pollutants, u"KOD", FirstRows::CodeList);
-    const int pollutantText = pollutants.fieldIndex(u"TEXT");
-    Columns t7(db.table(7));
-    for (int r = 0; r < t7.rows(); ++r) {
-        const QString idf = t7(r, QStringLiteral("IdfProv"));
-        const QString stack = QStringLiteral("V_") + t7(r, QStringLiteral("CisVyd"));
-        add(two, idf, QStringLiteral("F/8"),
-            {{Uroven2IDF, stack}, {ListPol2, QStringLiteral("F/45")}, {Uroven2, QStringLiteral("výduch")}});
-        for (int n = 1; n <= 15; ++n) {
-            const QString code = t7(r, slotName("KodZL", n));
+    const FieldRef idf2 = ref(2, QStringLiteral("IDF")), name2 = ref(2, QStringLiteral("Nazev"));
+    const QByteArray a8 = "A/8", a9 = "A/9 : ";
+    for (int r = 0; r < rows(2); ++r) {
+        work->begin('1', valueBytes(row(2, r), idf2), a8);
+        work->set(Uroven1, a9, valueBytes(row(2, r), name2));
+    }
+
+    const CodeRows pollutantRows(pollutants, u"KOD");
+    const FieldRef pollutantText = fieldRef(pollutants, u"TEXT");
+    const QByteArray noPollutant = cp852(QStringLiteral("kód ZL nenalezen")), stackText = cp852(QStringLiteral("výduch"));
+    const FieldRef idf7 = ref(7, QStringLiteral("IdfProv")), stack7 = ref(7, QStringLiteral("CisVyd"));
+    FieldRef pollutant7[15];
+    for (int n = 1; n <= 15; ++n)
+        pollutant7[n - 1] = slotRef(7, "KodZL", n);
+    for (int r = 0; r < rows(7); ++r) {
+        const QByteArrayView record = row(7, r), idf = valueBytes(record, idf7), stack = valueBytes(record, stack7);
+        work->begin('2', idf, "F/8");
+        work->set(Uroven2IDF, "V_", stack);
+        work->set(ListPol2, "F/45");
+        work->set(Uroven2, stackText);
+        for (const FieldRef &slot : pollutant7) {
+            const QByteArrayView code = valueBytes(record, slot);
             if (code.isEmpty())
                 continue;
-            const int row = pollutantRows.row(code);
-            add(three, idf, QStringLiteral("F/8"),
-                {{Uroven2IDF, stack}, {ListPol2, QStringLiteral("F/45")}, {Uroven3IDF, code},
-                 {ListPol3, QStringLiteral("F/71")},
-                 {Uroven3, row >= 0 ? pollutants.valueAt(row, pollutantText) : QStringLiteral("kód ZL nenalezen")}});
+            const int found = pollutantRows.row(code);
+            work->begin('3', idf, "F/8");
+            work->set(Uroven2IDF, "V_", stack);
+            work->set(ListPol2, "F/45");
+            work->set(Uroven3IDF, code);
+            work->set(ListPol3, "F/71");
+            work->set(Uroven3, found >= 0 ? pollutantRows.value(found, pollutantText) : QByteArrayView(noPollutant));
         }
     }
 
-    Columns t6(db.table(6));
-    for (int r = 0; r < t6.rows(); ++r)
-        add(two, t6(r, QStringLiteral("IdfProv")), QStringLiteral("E/8"),
-            {{Uroven2IDF, QStringLiteral("O_") + t6(r, QStringLiteral("CisOdl"))}, {ListPol2, QStringLiteral("E/43")},
-             {Uroven2, QStringLiteral("E/69 : ") + t6(r, QStringLiteral("VyrTypVel"))}});
+    const FieldRef idf6 = ref(6, QStringLiteral("IdfProv")), separator6 = ref(6, QStringLiteral("CisOdl")),
+                   type6 = ref(6, QStringLiteral("VyrTypVel"));
+    for (int r = 0; r < rows(6); ++r) {
+        const QByteArrayView record = row(6, r);
+        work->begin('2', valueBytes(record, idf6), "E/8");
+        work->set(Uroven2IDF, "O_", valueBytes(record, separator6));
+        work->set(ListPol2, "E/43");
+        work->set(Uroven2, "E/69 : ", valueBytes(record, type6));
+    }
 
-    Columns t8(db.table(8));
-    for (int r = 0; r < t8.rows(); ++r)
-        add(three, t8(r, QStringLiteral("IdfProv")), QStringLiteral("G/8"),
-            {{Uroven2IDF, QStringLiteral("Z_") + t8(r, QStringLiteral("CisZar29"))}, {ListPol2, QStringLiteral("G/29")},
-             {Uroven3IDF, t8(r, QStringLiteral("EvCMer"))}, {ListPol3, QStringLiteral("G/44")},
-             {Uroven3, QStringLiteral("G/84 - druh měření : ") + t8(r, QStringLiteral("DruhMer"))}});
+    const QByteArray measurementText = cp852(QStringLiteral("G/84 - druh měření : "));
+    const FieldRef idf8 = ref(8, QStringLiteral("IdfProv")), device8 = ref(8, QStringLiteral("CisZar29")),
+                   number8 = ref(8, QStringLiteral("EvCMer")), kind8 = ref(8, QStringLiteral("DruhMer"));
+    for (int r = 0; r < rows(8); ++r) {
+        const QByteArrayView record = row(8, r);
+        work->begin('3', valueBytes(record, idf8), "G/8");
+        work->set(Uroven2IDF, "Z_", valueBytes(record, device8));
+        work->set(ListPol2, "G/29");
+        work->set(Uroven3IDF, valueBytes(record, number8));
+        work->set(ListPol3, "G/44");
+        work->set(Uroven3, measurementText, valueBytes(record, kind8));
+    }
 
-    Columns t3(db.table(3));
-    for (int r = 0; r < t3.rows(); ++r)
-        add(two, t3(r, QStringLiteral("IdfProv")), QStringLiteral("B/8"),
-            {{Uroven2IDF, QStringLiteral("Z_") + t3(r, QStringLiteral("CisZar29"))}, {ListPol2, QStringLiteral("B/29")},
-             {Uroven2, QStringLiteral("B/36 : ") + t3(r, QStringLiteral("TypOzn"))}});
+    const FieldRef idf3 = ref(3, QStringLiteral("IdfProv")), device3 = ref(3, QStringLiteral("CisZar29")),
+                   type3 = ref(3, QStringLiteral("TypOzn"));
+    for (int r = 0; r < rows(3); ++r) {
+        const QByteArrayView record = row(3, r);
+        work->begin('2', valueBytes(record, idf3), "B/8");
+        work->set(Uroven2IDF, "Z_", valueBytes(record, device3));
+        work->set(ListPol2, "B/29");
+        work->set(Uroven2, "B/36 : ", valueBytes(record, type3));
+    }
 
     // The device slots of the fuel and raw material records: a slot counts when its number is
     // neither empty nor "000"; the line names the device by the hidden copy CisZ29_n.
-    const auto deviceSlots = [](Columns &t, int r) {
-        QStringList devices;
-        for (int n = 1; n <= 12; ++n) {
-            const QString number = t(r, slotName("CisZarX", n));
-            if (!number.isEmpty() && number != u"000")
-                devices.append(QStringLiteral("Z_") + t(r, slotName("CisZ29_", n)));
-        }
-        return devices;
+    struct DeviceSlot
+    {
+        FieldRef number, device;
     };
+    const auto deviceSlots = [&](int n) {
+        std::array<DeviceSlot, 12> deviceFields;
+        for (int s = 1; s <= 12; ++s)
+            deviceFields[std::size_t(s - 1)] = {slotRef(n, "CisZarX", s), slotRef(n, "CisZ29_", s)};
+        return deviceFields;
+    };
+    const auto counts = [](QByteArrayView number) { return !number.isEmpty() && number != "000"; };
 
-    const FirstRows fuelRows(fuels, u"KOD", FirstRows::CodeList);
-    const int fuelShort = fuels.fieldIndex(u"ZKRAT");
-    const int fuelText = fuels.fieldIndex(u"TEXT");
-    Columns t4(db.table(4));
-    for (int r = 0; r < t4.rows(); ++r) {
-        const QString idf = t4(r, QStringLiteral("IdfProv"));
-        const QString fuel = t4(r, QStringLiteral("DruhPal"));
-        const int row = fuelRows.row(fuel);
-        const QString name = row >= 0 ? fuels.valueAt(row, fuelShort) + u' ' + fuels.valueAt(row, fuelText)
-                                      : QStringLiteral("kód paliva nenalezen");
-        for (const QString &device : deviceSlots(t4, r))
-            add(three, idf, QStringLiteral("C/8"),
-                {{Uroven2IDF, device}, {ListPol2, QStringLiteral("C/(29)")}, {Uroven3IDF, fuel},
-                 {ListPol3, QStringLiteral("C/52")}, {Uroven3, name}});
+    const CodeRows fuelRows(fuels, u"KOD");
+    const FieldRef fuelShort = fieldRef(fuels, u"ZKRAT"), fuelText = fieldRef(fuels, u"TEXT");
+    const QByteArray noFuel = cp852(QStringLiteral("kód paliva nenalezen"));
+    const FieldRef idf4 = ref(4, QStringLiteral("IdfProv")), fuel4 = ref(4, QStringLiteral("DruhPal"));
+    const std::array<DeviceSlot, 12> slots4 = deviceSlots(4);
+    QByteArray fuelName;
+    for (int r = 0; r < rows(4); ++r) {
+        const QByteArrayView record = row(4, r), idf = valueBytes(record, idf4), fuel = valueBytes(record, fuel4);
+        bool named = false;
+        for (const DeviceSlot &slot : slots4) {
+            if (!counts(valueBytes(record, slot.number)))
+                continue;
+            if (!named) {
+                const int found = fuelRows.row(fuel);
+                fuelName = found < 0 ? noFuel
+                                     : fuelRows.value(found, fuelShort).toByteArray() + ' '
+                                           + fuelRows.value(found, fuelText).toByteArray();
+                named = true;
+            }
+            work->begin('3', idf, "C/8");
+            work->set(Uroven2IDF, "Z_", valueBytes(record, slot.device));
+            work->set(ListPol2, "C/(29)");
+            work->set(Uroven3IDF, fuel);
+            work->set(ListPol3, "C/52");
+            work->set(Uroven3, fuelName);
+        }
     }
 
-    Columns t5(db.table(5));
-    for (int r = 0; r < t5.rows(); ++r) {
-        const QString idf = t5(r, QStringLiteral("IdfProv"));
-        for (const QString &device : deviceSlots(t5, r)) {
-            const auto item = [&](const QString &code, const QString &ref, const QString &text) {
-                if (!code.isEmpty())
-                    add(three, idf, QStringLiteral("D/8"),
-                        {{Uroven2IDF, device}, {ListPol2, QStringLiteral("D/(29)")}, {Uroven3IDF, code},
-                         {ListPol3, ref}, {Uroven3, text}});
+    const QByteArray material = cp852(QStringLiteral("SUROVINA - ")), product = cp852(QStringLiteral("VÝROBEK - "));
+    const FieldRef idf5 = ref(5, QStringLiteral("IdfProv")), productCode = ref(5, QStringLiteral("KodVyr")),
+                   productName = ref(5, QStringLiteral("NazevVyr"));
+    FieldRef materialCode[3], materialName[3];
+    for (int m = 1; m <= 3; ++m) {
+        materialCode[m - 1] = slotRef(5, "KodSur", m);
+        materialName[m - 1] = slotRef(5, "NazevSur", m);
+    }
+    const std::array<DeviceSlot, 12> slots5 = deviceSlots(5);
+    for (int r = 0; r < rows(5); ++r) {
+        const QByteArrayView record = row(5, r), idf = valueBytes(record, idf5);
+        for (const DeviceSlot &slot : slots5) {
+            if (!counts(valueBytes(record, slot.number)))
+                continue;
+            const QByteArrayView device = valueBytes(record, slot.device);
+            const auto item = [&](QByteArrayView code, const char *ref, const QByteArray &kind, QByteArrayView name) {
+                if (code.isEmpty())
+                    return;
+                work->begin('3', idf, "D/8");
+                work->set(Uroven2IDF, "Z_", device);
+                work->set(ListPol2, "D/(29)");
+                work->set(Uroven3IDF, code);
+                work->set(ListPol3, ref);
+                work->set(Uroven3, kind, name);
             };
-            for (int m = 1; m <= 3; ++m)
-                item(t5(r, slotName("KodSur", m)), QStringLiteral("D/61"),
-                     QStringLiteral("SUROVINA - ") + t5(r, slotName("NazevSur", m)));
-            item(t5(r, QStringLiteral("KodVyr")), QStringLiteral("D/64"),
-                 QStringLiteral("VÝROBEK - ") + t5(r, QStringLiteral("NazevVyr")));
+            for (int m = 0; m < 3; ++m)
+                item(valueBytes(record, materialCode[m]), "D/61", material, valueBytes(record, materialName[m]));
+            item(valueBytes(record, productCode), "D/64", product, valueBytes(record, productName));
         }
     }
 
@@ -214,16 +309,92 @@ void collectRecords(store::Database &db, const store::DbfTable &pollutants, cons
         db.table(n).last();
 }
 
-// What a line for a missing establishment or level-2 record says, by the identifier's prefix.
-QString missingLine(int depth, const QString &identifier)
+// Texts in the order of the text sort: byte by byte in Windows-1250, a text that begins a longer
+// one the smaller.
+int compareText(QByteArrayView a, QByteArrayView b)
 {
+    const qsizetype common = std::min(a.size(), b.size());
+    if (const int c = common > 0 ? std::memcmp(a.data(), b.data(), size_t(common)) : 0; c != 0)
+        return c;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+// The order of the work table by the texts of its identifiers at the three levels and its level,
+// as the text sort orders them, each cut to 50 characters. Records with equal keys stay in the
+// order of the build (the text sort's exchanges would mix them, in a time that grows with the
+// square of the records). Most records share their establishment with many others, so they are
+// grouped by it first.
+QList<int> workOrder(const WorkRecords &work)
+{
+    const int count = work.count();
+    const Field keyFields[] = {Uroven1IDF, Uroven2IDF, Uroven3IDF, Uroven};
+    struct Keys
+    {
+        QByteArrayView key[4];
+    };
+    std::vector<Keys> keys(static_cast<std::size_t>(count));
+    QList<QByteArray> converted; // keys with letters beyond ASCII, where the code pages differ
+    for (int r = 0; r < count; ++r) {
+        for (int k = 0; k < 4; ++k) {
+            QByteArrayView bytes = work.value(r, keyFields[k]);
+            if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) >= 0x80; })) {
+                converted.append(store::codepage::toCp1250(store::codepage::fromCp852(bytes).left(50)));
+                bytes = converted.last();
+            }
+            keys[std::size_t(r)].key[k] = bytes.first(std::min<qsizetype>(bytes.size(), 50));
+        }
+    }
+
+    QHash<QByteArrayView, int> groupOf;
+    std::vector<std::vector<int>> groups;
+    for (int r = 0; r < count; ++r) {
+        auto it = groupOf.constFind(keys[std::size_t(r)].key[0]);
+        if (it == groupOf.cend()) {
+            it = groupOf.insert(keys[std::size_t(r)].key[0], int(groups.size()));
+            groups.emplace_back();
+        }
+        groups[std::size_t(*it)].push_back(r);
+    }
+    std::vector<int> groupOrder(groups.size());
+    std::iota(groupOrder.begin(), groupOrder.end(), 0);
+    std::sort(groupOrder.begin(), groupOrder.end(), [&](int a, int b) {
+        return compareText(keys[std::size_t(groups[std::size_t(a)].front())].key[0],
+                           keys[std::size_t(groups[std::size_t(b)].front())].key[0]) < 0;
+    });
+    const auto less = [&](int a, int b) {
+        for (int k = 1; k < 4; ++k) { // key 1 is the group's
+            if (const int c = compareText(keys[std::size_t(a)].key[k], keys[std::size_t(b)].key[k]); c != 0)
+                return c < 0;
+        }
+        return false;
+    };
+    QList<int> order;
+    order.reserve(count);
+    for (int g : groupOrder) {
+        std::vector<int> &group = groups[std::size_t(g)];
+        if (group.size() < 32) { // an establishment's few records: insertion, which keeps equal ones in order
+            for (std::size_t i = 1; i < group.size(); ++i)
+                for (std::size_t j = i; j > 0 && less(group[j], group[j - 1]); --j)
+                    std::swap(group[j], group[j - 1]);
+        } else {
+            std::stable_sort(group.begin(), group.end(), less);
+        }
+        order.append(QList<int>(group.begin(), group.end()));
+    }
+    return order;
+}
+
+// What a line for a missing establishment or level-2 record says, by the identifier's prefix.
+QByteArray missingLine(int depth, QByteArrayView identifier)
+{
+    const QByteArray id = identifier.toByteArray();
     if (depth == 1)
-        return QStringLiteral("A/8 : ") + identifier + QStringLiteral(" - provozovna nenalezena");
-    if (identifier.startsWith(u"V_"))
-        return QStringLiteral("F/45 : ") + identifier + QStringLiteral(" - výduch nenalezen");
-    if (identifier.startsWith(u"O_"))
-        return QStringLiteral("E/43 : ") + identifier + QStringLiteral(" - odlučovač nenalezen");
-    return QStringLiteral("B/29 : ") + identifier + QStringLiteral(" - zařízení nenalezeno");
+        return "A/8 : " + id + cp852(QStringLiteral(" - provozovna nenalezena"));
+    if (identifier.startsWith("V_"))
+        return "F/45 : " + id + cp852(QStringLiteral(" - výduch nenalezen"));
+    if (identifier.startsWith("O_"))
+        return "E/43 : " + id + cp852(QStringLiteral(" - odlučovač nenalezen"));
+    return "B/29 : " + id + cp852(QStringLiteral(" - zařízení nenalezeno"));
 }
 
 // The tree's lines from the sorted records: each record becomes a line under the last line of the
@@ -234,34 +405,46 @@ QList<StructureLine> treeLines(const QString &root, const QList<int> &order, Wor
     lines.reserve(order.size() + 1);
     lines.append({0, -1, root});
     int last[3] = {0, -1, -1}; // the last line at depths 0, 1 and 2
-    QString establishment, device; // whose lines last[1] and last[2] are
+    QByteArrayView establishment, device; // whose lines last[1] and last[2] are
+    QByteArray missingEstablishment, missingDevice; // the identifiers of lines made for missing ones
     const Field idField[] = {Uroven1IDF, Uroven1IDF, Uroven2IDF, Uroven3IDF};
     const Field refField[] = {ListPol1, ListPol1, ListPol2, ListPol3};
     const Field textField[] = {Uroven1, Uroven1, Uroven2, Uroven3};
-    const auto addLine = [&](int depth, const QString &text) {
-        lines.append({depth, last[depth - 1], text});
+    const auto addLine = [&](int depth, QByteArrayView text) {
+        lines.append({depth, last[depth - 1], store::codepage::fromCp852(text)});
         return int(lines.size()) - 1;
     };
+    char text[128]; // a line's text: its three parts and the two joints, in code page 852
+    const auto put = [&](int at, QByteArrayView part) {
+        std::memcpy(text + at, part.data(), size_t(part.size()));
+        return at + int(part.size());
+    };
     for (int record : order) {
-        const int depth = work.value(record, Uroven).toInt();
+        const QByteArrayView level = work.value(record, Uroven);
+        const int depth = level.size() == 1 ? level.at(0) - '0' : 0;
         if (depth < 1 || depth > 3) {
             work.setOk(record, 'N');
             continue;
         }
-        const QString idf = work.value(record, Uroven1IDF);
+        const QByteArrayView idf = work.value(record, Uroven1IDF);
         if (depth >= 2 && (last[1] < 0 || idf != establishment)) {
             last[1] = addLine(1, missingLine(1, idf));
-            establishment = idf;
+            missingEstablishment = idf.toByteArray();
+            establishment = missingEstablishment;
             last[2] = -1;
         }
-        const QString id2 = work.value(record, Uroven2IDF);
+        const QByteArrayView id2 = work.value(record, Uroven2IDF);
         if (depth == 3 && (last[2] < 0 || id2 != device)) {
             last[2] = addLine(2, missingLine(2, id2));
-            device = id2;
+            missingDevice = id2.toByteArray();
+            device = missingDevice;
         }
-        const int line = addLine(depth, work.value(record, refField[depth]) + QStringLiteral(" : ")
-                                            + work.value(record, idField[depth]) + QStringLiteral(" - ")
-                                            + work.value(record, textField[depth]));
+        int size = put(0, work.value(record, refField[depth]));
+        size = put(size, " : ");
+        size = put(size, work.value(record, idField[depth]));
+        size = put(size, " - ");
+        size = put(size, work.value(record, textField[depth]));
+        const int line = addLine(depth, QByteArrayView(text, size));
         if (depth == 1) {
             last[1] = line;
             establishment = idf;
@@ -316,39 +499,19 @@ QString BuildStructure(store::Database &db, store::DbfTable &pollutants, store::
     collectRecords(db, pollutants, fuels, &records);
     store::CodeLists::closeAll({&pollutants, &fuels});
 
-    // The order of the text sort by the four identifiers and the level.
-    const int count = int(records.records.size());
-    QVector<QByteArray> keys[4];
-    const Field keyFields[] = {Uroven1IDF, Uroven2IDF, Uroven3IDF, Uroven};
-    for (int k = 0; k < 4; ++k) {
-        keys[k].reserve(count);
-        for (int r = 0; r < count; ++r)
-            keys[k].append(records.key(r, keyFields[k]));
-    }
-    QList<int> order;
-    order.reserve(count);
-    for (quint32 r : store::TextKeyOrder(keys[0], keys[1], keys[2], keys[3]))
-        order.append(int(r));
-
+    const QList<int> order = workOrder(records);
     const store::DbfTable &operatorTable = db.table(1);
     const QString root = QStringLiteral("A/1 : ") + operatorTable.valueAt(0, operatorTable.fieldIndex(u"IC"))
                          + QStringLiteral(" - A/2 : ") + operatorTable.valueAt(0, operatorTable.fieldIndex(u"Nazev"));
     *lines = treeLines(root, order, records);
 
-    QList<QByteArray> sorted;
-    sorted.reserve(count);
-    for (int r : std::as_const(order))
-        sorted.append(records.records.at(r));
+    const QList<QByteArray> sorted = records.inOrder(order);
     const QString tempDir = store::paths::directoryOf(work.fileName());
     if (!store::paths::ensureDir(tempDir))
         return stop(QStringLiteral("Adresář \"%1\" nelze vytvořit.").arg(store::paths::resolve(tempDir)));
     if (!store::DbfTable::writeTableFile(work.filePath(), StructureFields(), sorted, &error, false)) {
         lines->clear();
         return stop(error);
-    }
-    if (!work.open()) {
-        lines->clear();
-        return stop(work.errorString());
     }
     return QString();
 }

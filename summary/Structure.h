@@ -28,11 +28,11 @@ struct StructureLine
 // The fields of Struktura.dbf.
 const store::FieldDefs &StructureFields();
 
-// Builds the work table of the current database (tables -1 to -8 open) in the table object work,
-// created anew in TEMP under the program directory and open on return, sorted by its four texts,
-// and the lines of the tree, in tree order (each line followed by the lines under it). The code
-// lists Cis-V1 (pollutants) and Cis-O (fuels), given with their file names, are opened and closed
-// here.
+// Builds the work table of the current database (tables -1 to -8 open), sorted by its four texts,
+// and the lines of the tree, in tree order (each line followed by the lines under it). The table
+// is built in memory and written once as the file of the table object work, created anew in TEMP
+// under the program directory; nothing reads it afterwards, so it is not opened. The code lists
+// Cis-V1 (pollutants) and Cis-O (fuels), given with their file names, are opened and closed here.
 //
 // A record whose establishment or device has no line of its own hangs under a line for it that
 // says it was not found. On a stop (a table missing, a file that cannot be written) the message

@@ -106,38 +106,6 @@ TEST(SortTextKeys, MatchesThePlainProcedure)
     }
 }
 
-TEST(SortNumberKeys, MatchesThePlainProcedureOnLongRunsOfSortedKeys)
-{
-    // Tables put together from runs that are each in order, as work tables are, with many
-    // equal keys: the exchanges reach far in every pass.
-    QRandomGenerator rng(13);
-    for (int round = 0; round < 6; ++round) {
-        QVector<quint32> k1, k2, k3;
-        QVector<int> recs;
-        QVector<NumberEntry> plain;
-        for (int run = 0; run < 5; ++run) {
-            quint32 key = rng.bounded(20u);
-            for (int i = 0; i < 400; ++i) {
-                key += rng.bounded(round % 2 == 0 ? 2u : 5u);
-                k1.append(key);
-                k2.append(0);
-                k3.append(0);
-                recs.append(int(recs.size()) + 1);
-                plain.append({key, 0, 0, int(recs.size())});
-            }
-        }
-        if (round >= 4) { // the runs backwards
-            std::reverse(plain.begin(), plain.end());
-            std::reverse(k1.begin(), k1.end());
-            std::reverse(recs.begin(), recs.end());
-        }
-        naiveExchange(plain);
-        SortNumberKeys(k1, k2, k3, recs);
-        for (int i = 0; i < recs.size(); ++i)
-            ASSERT_EQ(recs[i], plain[i].rec) << "round " << round << " at " << i;
-    }
-}
-
 class SortTableTest : public ::testing::Test
 {
 protected:

@@ -58,11 +58,21 @@ protected:
             if (!tables.contains(n))
                 tables.insert(n, {});
         openDatabase(tables);
-        return BuildStructure(db, cisV1(), cisO(), work, &lines);
+        const QString error = BuildStructure(db, cisV1(), cisO(), work, &lines);
+        readWorkTable();
+        return error;
+    }
+    // The work table as written, in stored.
+    void readWorkTable()
+    {
+        stored.setReadOnly(true);
+        stored.setFileName(workPath());
+        stored.open();
     }
     QString workPath() const { return dir.file(QStringLiteral("TEMP/Struktura.dbf")); }
 
     store::DbfTable work;
+    store::DbfTable stored;
     QList<StructureLine> lines;
 };
 
@@ -109,24 +119,23 @@ TEST_F(Structure, EveryRecordStandsUnderItsEstablishmentAndDevice)
                                   "2|B/29 : Z_001 - B/36 : Sušárna",
                               }));
 
-    // The codes sort as texts ("103" before "3", "12" before "7"). The work table stays open,
-    // sorted so, each record a line.
-    ASSERT_TRUE(work.isOpen());
-    EXPECT_EQ(work.filePath(), workPath());
-    ASSERT_EQ(work.recordCount(), 17);
+    // The codes sort as texts ("103" before "3", "12" before "7"). The work table is sorted so,
+    // each record a line.
+    ASSERT_TRUE(stored.isOpen());
+    ASSERT_EQ(stored.recordCount(), 17);
     const QStringList fieldNames = {"Uroven1IDF", "1ListPol", "Uroven1", "Uroven2IDF", "2ListPol", "Uroven2",
                                     "Uroven3IDF", "3ListPol", "Uroven3", "Uroven4IDF", "4ListPol", "Uroven4",
                                     "Uroven", "Ur_Por", "OK"};
     const QList<int> widths = {19, 6, 40, 15, 6, 40, 40, 6, 40, 10, 6, 50, 1, 1, 1};
-    ASSERT_EQ(work.fieldCount(), 15);
+    ASSERT_EQ(stored.fieldCount(), 15);
     for (int f = 0; f < 15; ++f) {
-        EXPECT_EQ(work.fieldName(f), fieldNames.at(f));
-        EXPECT_EQ(work.fieldWidth(f), widths.at(f));
+        EXPECT_EQ(stored.fieldName(f), fieldNames.at(f));
+        EXPECT_EQ(stored.fieldWidth(f), widths.at(f));
     }
     const auto record = [&](int r) {
         QStringList values;
         for (int f = 0; f < 15; ++f)
-            values.append(work.valueAt(r, f));
+            values.append(stored.valueAt(r, f));
         return values;
     };
     EXPECT_EQ(record(0), QStringList({kA, "A/8", "A/9 : Teplárna", "", "", "", "", "", "", "", "", "", "1", "0", "A"}));
@@ -138,7 +147,6 @@ TEST_F(Structure, EveryRecordStandsUnderItsEstablishmentAndDevice)
     EXPECT_FALSE(cisO().isOpen());
 
     RemoveStructure(work);
-    EXPECT_FALSE(work.isOpen());
     EXPECT_FALSE(QFile::exists(workPath()));
 }
 
@@ -146,7 +154,7 @@ TEST_F(Structure, AnOperatorWithoutEstablishmentsIsTheRootLineAlone)
 {
     ASSERT_TRUE(build({}).isEmpty());
     EXPECT_EQ(outline(lines), QStringList({"0|A/1 : 0000000123 - A/2 : Teplo Město a.s."}));
-    EXPECT_EQ(work.recordCount(), 0);
+    EXPECT_EQ(stored.recordCount(), 0);
 }
 
 TEST_F(Structure, RecordsOfAMissingDeviceOrEstablishmentHangUnderALineForIt)
@@ -174,8 +182,24 @@ TEST_F(Structure, RecordsOfAMissingDeviceOrEstablishmentHangUnderALineForIt)
                                   "2|B/29 : Z_005 - zařízení nenalezeno",
                                   "3|C/52 : 103 - HU tříděné Hnědé uhlí tříděné",
                               }));
-    for (int r = 0; r < work.recordCount(); ++r)
-        EXPECT_EQ(work.valueAt(r, work.fieldIndex(u"OK")), QStringLiteral("A"));
+    for (int r = 0; r < stored.recordCount(); ++r)
+        EXPECT_EQ(stored.valueAt(r, stored.fieldIndex(u"OK")), QStringLiteral("A"));
+}
+
+TEST_F(Structure, RecordsOfEqualKeysKeepTheirTablesOrder)
+{
+    // Two devices numbered 001: both lines stand in the order of table -3, the fuel under the last.
+    ASSERT_TRUE(build({
+                          {2, {{{QStringLiteral("IDF"), kA}, {QStringLiteral("Nazev"), QStringLiteral("Teplárna")}}}},
+                          {3, {device(kA, "001", "Kotel B"), device(kA, "001", "Kotel A")}},
+                          {4, {fuel(kA, "301", {"001"})}},
+                      })
+                    .isEmpty());
+    EXPECT_EQ(outline(lines).mid(2), QStringList({
+                                         "2|B/29 : Z_001 - B/36 : Kotel B",
+                                         "2|B/29 : Z_001 - B/36 : Kotel A",
+                                         "3|C/52 : 301 - ZP Zemní plyn",
+                                     }));
 }
 
 TEST_F(Structure, TheSavedTreeIndentsEachLineByItsDepth)
@@ -209,20 +233,20 @@ TEST_F(Structure, AMissingTableIsNamedAndNothingIsMade)
 
 // The tree as the plain procedure makes it from the sorted work table: a record of level L hangs
 // under the last line of depth L - 1 and is left out when the level jumps by more than one.
-QStringList plainTree(const QString &root, const store::DbfTable &work)
+QStringList plainTree(const QString &root, const store::DbfTable &stored)
 {
     QStringList out = {QStringLiteral("0|") + root};
     int previous = 0;
-    for (int r = 0; r < work.recordCount(); ++r) {
-        const QString level = work.valueAt(r, work.fieldIndex(u"Uroven"));
+    for (int r = 0; r < stored.recordCount(); ++r) {
+        const QString level = stored.valueAt(r, stored.fieldIndex(u"Uroven"));
         const int l = level.toInt();
         const int d = l - previous;
         previous = l;
         if (d > 1 || d < -2)
             continue;
-        out.append(level + u'|' + work.valueAt(r, work.fieldIndex(level + QStringLiteral("ListPol"))) + QStringLiteral(" : ")
-                   + work.valueAt(r, work.fieldIndex(QStringLiteral("Uroven%1IDF").arg(level))) + QStringLiteral(" - ")
-                   + work.valueAt(r, work.fieldIndex(QStringLiteral("Uroven") + level)));
+        out.append(level + u'|' + stored.valueAt(r, stored.fieldIndex(level + QStringLiteral("ListPol"))) + QStringLiteral(" : ")
+                   + stored.valueAt(r, stored.fieldIndex(QStringLiteral("Uroven%1IDF").arg(level))) + QStringLiteral(" - ")
+                   + stored.valueAt(r, stored.fieldIndex(QStringLiteral("Uroven") + level)));
     }
     return out;
 }
@@ -237,7 +261,8 @@ TEST_F(Structure, TheSampleDatabaseGivesThePlainProceduresTree)
     db.setCurrentIC(ic);
     ASSERT_TRUE(db.OpenDatabase().isEmpty());
     ASSERT_TRUE(BuildStructure(db, cisV1(), cisO(), work, &lines).isEmpty());
+    readWorkTable();
     ASSERT_GT(lines.size(), 30);
     // Parents follow from the depths in tree order, so the outlines compare the whole trees.
-    EXPECT_EQ(outline(lines), plainTree(lines.first().text, work));
+    EXPECT_EQ(outline(lines), plainTree(lines.first().text, stored));
 }
