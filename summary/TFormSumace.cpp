@@ -10,6 +10,7 @@
 #include "ui/TableModel.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -55,6 +56,9 @@ public:
     {
         if (role == Qt::TextAlignmentRole && index.isValid())
             return int(kColumns[index.column()].alignment | Qt::AlignVCenter);
+        // The dots that pad the numbers line up only in a font of one width.
+        if (role == Qt::FontRole && index.isValid() && (index.column() == 0 || index.column() == 5))
+            return QFontDatabase::systemFont(QFontDatabase::FixedFont);
         return ui::TableModel::data(index, role);
     }
 
