@@ -5,7 +5,6 @@
 #include "store/CodeLists.h"
 #include "store/Codepage.h"
 #include "store/Database.h"
-#include "store/DbfFormat.h"
 #include "store/Paths.h"
 
 #include <algorithm>
