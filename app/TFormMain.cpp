@@ -14,6 +14,8 @@
 #include "sheets/TFormSurVyrTep.h"
 #include "sheets/TFormVyduchEmise.h"
 #include "sheets/TFormZarizeni.h"
+#include "summary/TFormStruk.h"
+#include "summary/TFormSumace.h"
 #include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/TFormProgres.h"
@@ -130,6 +132,7 @@ void TFormMain::createWindows()
 {
     // The order of creation at start; the gauge shows the value after each group.
     FormProgres = new ui::TFormProgres(this);
+    FormSumace = new summary::TFormSumace(FormProgres, this);
     FormVyberCis = new ui::TFormVyberCis(this);
     FormParamPrevodu = new TFormParamPrevodu(this);
     FormProgres->setMaximum(100);
@@ -140,6 +143,7 @@ void TFormMain::createWindows()
     const QList<QPair<std::function<void()>, int>> steps = {
         {[this] {
              FormVyberNad = new sheets::TFormVyberNad(&m_db.table(3), this);
+             FormStruk = new summary::TFormStruk(this);
              FormPaliva = new sheets::TFormPaliva(&m_db.table(4), &m_db.table(2), m_codeLists, FormVyberNad, FormProgres, this);
          },
          6},
@@ -323,11 +327,6 @@ void TFormMain::Label6Click()
 {
     openSheet(6, FormOdlucovac);
 }
-
-// The sums and the structure are not part of this build: their entries follow the menu's rules
-// and open nothing.
-void TFormMain::Label26Click() {}
-void TFormMain::Label9Click() {}
 
 QString TFormMain::askOperatorNumber()
 {

@@ -35,6 +35,11 @@ namespace print {
 class TFormTisk;
 }
 
+namespace summary {
+class TFormStruk;
+class TFormSumace;
+}
+
 namespace app {
 
 class MenuPanel;
@@ -105,6 +110,8 @@ public:
     sheets::TFormMereni *FormMereni = nullptr;
     sheets::TFormSurVyrTep *FormSurVyrTep = nullptr;
     sheets::TFormOdlucovac *FormOdlucovac = nullptr;
+    summary::TFormSumace *FormSumace = nullptr;
+    summary::TFormStruk *FormStruk = nullptr;
 
     MenuPanel *PanelTab[9] = {}; // 1 ... 8
     MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB;

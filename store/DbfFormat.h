@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Codepage.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -43,6 +45,19 @@ inline QByteArray trimmedField(const char *p, int width)
     while (end > begin && quint8(p[end - 1]) <= 0x20)
         --end;
     return QByteArray::fromRawData(p + begin, end - begin);
+}
+
+// The bytes with which a field of this width stores a value: cut to the width, in code page 852,
+// filled with blanks.
+inline QByteArray fieldBytes(QStringView value, int width)
+{
+    return codepage::toCp852(value.left(width)).leftJustified(width, ' ', true);
+}
+
+// The value a field's bytes hold, as every read gives it: without the blanks at both ends.
+inline QString fieldValue(const char *p, int width)
+{
+    return codepage::fromCp852(trimmedField(p, width));
 }
 
 } // namespace store::dbf

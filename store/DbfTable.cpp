@@ -172,17 +172,8 @@ QByteArray DbfTable::headerBytes(const FieldDefs &defs, quint32 recordCount)
 }
 
 bool DbfTable::writeTableFile(const QString &path, const FieldDefs &defs,
-                              const QList<QByteArray> &records, QString *error)
+                              const QList<QByteArray> &records, QString *error, bool sync)
 {
-    QByteArray bytes = headerBytes(defs, quint32(records.size()));
-    qsizetype total = bytes.size() + 1;
-    for (const QByteArray &r : records)
-        total += r.size();
-    bytes.reserve(total);
-    for (const QByteArray &r : records)
-        bytes.append(r);
-    bytes.append(kEndByte);
-
     // A hidden name beside the target: a crash leaves at most this file, which backups pass over.
     const QString dir = paths::directoryOf(path);
     const QString temp = dir + u'.' + paths::fileNameOf(path) + QStringLiteral(".tmp");
@@ -193,7 +184,25 @@ bool DbfTable::writeTableFile(const QString &path, const FieldDefs &defs,
             *error = QStringLiteral("Tabulku \"%1\" nelze vytvořit: %2.").arg(path, reasonText(errno));
         return false;
     }
-    const bool written = writeAll(fd, 0, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    // Written in pieces of about a megabyte, so that a large table needs no second copy in memory.
+    constexpr qsizetype kPiece = 1 << 20;
+    QByteArray piece = headerBytes(defs, quint32(records.size()));
+    qint64 offset = 0;
+    bool written = true;
+    const auto flush = [&] {
+        written = written && writeAll(fd, offset, piece.constData(), piece.size());
+        offset += piece.size();
+        piece.truncate(0); // keeps its room for the next piece
+    };
+    piece.reserve(kPiece + (records.isEmpty() ? 0 : records.first().size()) + 1);
+    for (const QByteArray &r : records) {
+        piece.append(r);
+        if (piece.size() >= kPiece)
+            flush();
+    }
+    piece.append(kEndByte);
+    flush();
+    written = written && (!sync || ::fsync(fd) == 0);
     const int writeErr = errno;
     ::close(fd);
     if (!written || ::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
@@ -598,7 +607,7 @@ QString DbfTable::value(int index) const
     const char *record = currentRecordData();
     if (!record)
         return QString();
-    return codepage::fromCp852(trimmedField(record + m_offsets.at(index), m_fields.at(index).width));
+    return dbf::fieldValue(record + m_offsets.at(index), m_fields.at(index).width);
 }
 
 QString DbfTable::value(QStringView name) const
@@ -611,7 +620,7 @@ QString DbfTable::valueAt(int row, int index) const
     if (index < 0 || index >= m_fields.size() || row < 0 || row >= m_live.size())
         return QString();
     const char *record = m_data.constData() + m_headerLength + qsizetype(m_live.at(row)) * m_recordLength;
-    return codepage::fromCp852(trimmedField(record + m_offsets.at(index), m_fields.at(index).width));
+    return dbf::fieldValue(record + m_offsets.at(index), m_fields.at(index).width);
 }
 
 bool DbfTable::setValue(int index, const QString &value)
@@ -621,8 +630,7 @@ bool DbfTable::setValue(int index, const QString &value)
     if (index < 0 || index >= m_fields.size())
         return fail(QStringLiteral("Pole nenalezeno."));
     const int width = m_fields.at(index).width;
-    QByteArray bytes = codepage::toCp852(QStringView(value).left(width));
-    bytes = bytes.leftJustified(width, ' ', true);
+    const QByteArray bytes = dbf::fieldBytes(value, width);
     char *dst = m_buffer.data() + m_offsets.at(index);
     if (std::memcmp(dst, bytes.constData(), size_t(width)) == 0)
         return true;
@@ -775,6 +783,14 @@ QByteArray DbfTable::rawRecord(int recNo) const
     if (recNo < 1 || recNo > m_recordTotal)
         return QByteArray();
     return m_data.mid(m_headerLength + qsizetype(recNo - 1) * m_recordLength, m_recordLength);
+}
+
+QByteArrayView DbfTable::rowBytes(int row) const
+{
+    if (row < 0 || row >= m_live.size())
+        return QByteArrayView();
+    return QByteArrayView(m_data.constData() + m_headerLength + qsizetype(m_live.at(row)) * m_recordLength,
+                          m_recordLength);
 }
 
 bool DbfTable::isDeleted(int recNo) const

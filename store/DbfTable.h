@@ -118,6 +118,14 @@ public:
     // The bytes of the record with this number, deletion mark first; for copying records as
     // they stand.
     QByteArray rawRecord(int recNo) const;
+    // The bytes of the live record at a row, deletion mark first, without copying: for reading
+    // many records fast. They are valid while the table is neither changed nor closed.
+    QByteArrayView rowBytes(int row) const;
+    // Where a field's bytes begin within a record (the deletion mark is byte 0); -1 for no field.
+    int fieldOffset(int index) const
+    {
+        return index >= 0 && index < m_offsets.size() ? m_offsets.at(index) : -1;
+    }
     bool isDeleted(int recNo) const;
 
     void disableControls();
@@ -141,9 +149,10 @@ public:
     // byte. The header's update date is today's.
     static QByteArray headerBytes(const FieldDefs &defs, quint32 recordCount);
     // Writes a whole table file beside its target and renames it over the target, so that the
-    // target is either the old file or the complete new one.
+    // target is either the old file or the complete new one. Without sync the data is not forced
+    // to the disk first: for work tables that are deleted after use.
     static bool writeTableFile(const QString &path, const FieldDefs &defs,
-                               const QList<QByteArray> &records, QString *error);
+                               const QList<QByteArray> &records, QString *error, bool sync = true);
 
 signals:
     // At the start of every post: bound controls store the text the user typed and left
