@@ -6,6 +6,7 @@
 #include "ui/DBEdit.h"
 #include "ui/FieldChecks.h"
 #include "ui/SlotPager.h"
+#include "TreeCode.h"
 #include "ui/TFormVyberCis.h"
 
 #include "store/DbfTable.h"
@@ -172,19 +173,11 @@ void PollutantSheet::SpeedButton3Click()
 
 void PollutantSheet::BitBtn2Click()
 {
-    if (!m_codePicker)
-        return;
-    const QRect frame = frameGeometry();
-    ui::TFormVyberCis::Use use;
-    use.list = m_pollutants;
-    use.refill = false; // filled when the screen was shown
-    use.geometry = QRect(frame.left(), frame.top() + m_placement.treeTop, frame.width(), m_placement.treeHeight);
-    use.expand = 1;
-    const std::optional<QString> chosen = m_codePicker->pick(this, use);
-    if (!chosen || (!Dbf1->isEditing() && !Dbf1->edit()))
-        return;
     // A heading gives an empty text and clears the code.
-    Dbf1->setValue(Pager->field(QStringLiteral("KodZL%1")), chosen->left(4));
+    pickTreeCode(this, m_codePicker,
+                 {.list = m_pollutants, .top = m_placement.treeTop, .height = m_placement.treeHeight, .expand = 1,
+                  .keptTree = true},
+                 Dbf1, Pager->field(QStringLiteral("KodZL%1")), 4);
 }
 
 } // namespace sheets

@@ -143,7 +143,7 @@ void TFormOdlucovac::DBEditMax100Change(ui::DBEdit *edit)
 
 void TFormOdlucovac::pickPollutant(const QString &field)
 {
-    pickTreeCode(this, m_picker, DbfCisV1, Dbf1, field, kPollutantCodeLength, 247, kPollutantTreeExpand);
+    pickTreeCode(this, m_picker, {.list = DbfCisV1, .expand = kPollutantTreeExpand}, Dbf1, field, kPollutantCodeLength);
 }
 
 void TFormOdlucovac::BitBtn4Click()

@@ -140,7 +140,7 @@ void TFormSurVyrTep::DBEditTriNulyExit()
 
 void TFormSurVyrTep::pickCode(store::DbfTable *list, const QString &field)
 {
-    pickTreeCode(this, m_codePicker, list, Dbf1, field, kMaterialCodeLength);
+    pickTreeCode(this, m_codePicker, {.list = list}, Dbf1, field, kMaterialCodeLength);
 }
 
 void TFormSurVyrTep::BitBtn1Click()

@@ -7,6 +7,7 @@
 #include "ui/Dialogs.h"
 #include "ui/FieldChecks.h"
 #include "ui/ScreenRows.h"
+#include "TreeCode.h"
 #include "ui/TFormVyberCis.h"
 
 #include "store/CodeLists.h"
@@ -518,22 +519,9 @@ void TFormZarizeni::DBEdit34Exit(DBEdit *edit)
 
 void TFormZarizeni::pickCode(const ui::CodeField &field, int top, int take, bool expandFirst)
 {
-    store::DbfTable *list = field.lookup->listTable();
-    if (!m_picker || !list)
-        return;
-    m_picker->setTreeMode(true);
-    const QRect frame = frameGeometry();
-    ui::TFormVyberCis::Use use;
-    use.list = list;
-    use.geometry = QRect(frame.left(), frame.top() + top, frame.width(), 300);
-    use.expand = expandFirst && typZar() == u"1" ? 0 : -1;
-    const std::optional<QString> chosen = m_picker->pick(this, use);
-    m_picker->setTreeMode(false);
-    if (!chosen)
-        return;
-    if (!Dbf1->isEditing() && !Dbf1->edit())
-        return;
-    Dbf1->setValue(field.lookup->field(), chosen->left(take));
+    pickTreeCode(this, m_picker,
+                 {.list = field.lookup->listTable(), .top = top, .expand = expandFirst && typZar() == u"1" ? 0 : -1},
+                 Dbf1, field.lookup->field(), take);
 }
 
 void TFormZarizeni::BitBtn1Click()

@@ -8,19 +8,22 @@
 
 namespace sheets {
 
-bool pickTreeCode(QWidget *screen, ui::TFormVyberCis *picker, store::DbfTable *list, store::DbfTable *table,
-                  const QString &field, int take, int top, int expand)
+bool pickTreeCode(QWidget *screen, ui::TFormVyberCis *picker, const TreeCodeUse &treeUse, store::DbfTable *table,
+                  const QString &field, int take)
 {
-    if (!picker || !list || !table)
+    if (!picker || !treeUse.list || !table)
         return false;
-    picker->setTreeMode(true);
+    if (!treeUse.keptTree)
+        picker->setTreeMode(true);
     const QRect frame = screen->frameGeometry();
     ui::TFormVyberCis::Use use;
-    use.list = list;
-    use.geometry = QRect(frame.left(), frame.top() + top, frame.width(), 300);
-    use.expand = expand;
+    use.list = treeUse.list;
+    use.refill = !treeUse.keptTree;
+    use.geometry = QRect(frame.left(), frame.top() + treeUse.top, frame.width(), treeUse.height);
+    use.expand = treeUse.expand;
     const std::optional<QString> chosen = picker->pick(screen, use);
-    picker->setTreeMode(false);
+    if (!treeUse.keptTree)
+        picker->setTreeMode(false);
     if (!chosen || (!table->isEditing() && !table->edit()))
         return false;
     return table->setValue(field, chosen->left(take));

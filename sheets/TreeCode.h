@@ -14,13 +14,23 @@ class TFormVyberCis;
 
 namespace sheets {
 
-// The "..." beside a code of the raw-materials and separators sheets: the code picker in its
-// tree mode, filled anew from the code list, placed at the screen's left edge `top` pixels below
-// its top, as wide as the screen and 300 pixels high, with the node at `expand` (-1: none)
-// opened. On OK the record goes into editing and the field takes the first `take` characters of
-// the chosen label (nothing when a group heading was chosen). The picker goes back to its grid
-// mode whatever the result. False when nothing was chosen.
-bool pickTreeCode(QWidget *screen, ui::TFormVyberCis *picker, store::DbfTable *list, store::DbfTable *table,
-                  const QString &field, int take, int top = 247, int expand = -1);
+// Where and how the code picker opens for the "..." beside a code.
+struct TreeCodeUse
+{
+    store::DbfTable *list = nullptr;
+    int top = 247;    // pixels below the screen's top; the picker is as wide as the screen
+    int height = 300;
+    int expand = -1;  // the node opened (-1: none)
+    // The screen filled the tree when it was shown and keeps the picker in its tree mode until
+    // it closes; otherwise the tree is filled anew and the picker goes back to its grid mode.
+    bool keptTree = false;
+};
+
+// The "..." beside a code of a sheet: the code picker in its tree mode, placed at the screen's
+// left edge. On OK the record goes into editing and the field takes the first `take` characters
+// of the chosen label (nothing when a group heading was chosen, which clears the code). False
+// when nothing was chosen.
+bool pickTreeCode(QWidget *screen, ui::TFormVyberCis *picker, const TreeCodeUse &use, store::DbfTable *table,
+                  const QString &field, int take);
 
 } // namespace sheets
