@@ -2,11 +2,11 @@
 
 #include "EmissionRules.h"
 #include "TFormVyberNad.h"
+#include "TreeCode.h"
 
 #include "ui/DBEdit.h"
 #include "ui/FieldChecks.h"
 #include "ui/SlotPager.h"
-#include "TreeCode.h"
 #include "ui/TFormVyberCis.h"
 
 #include "store/DbfTable.h"

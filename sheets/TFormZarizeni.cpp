@@ -1,4 +1,5 @@
 #include "TFormZarizeni.h"
+#include "TreeCode.h"
 
 #include "ui/DBComboBox.h"
 #include "ui/DBEdit.h"
@@ -7,7 +8,6 @@
 #include "ui/Dialogs.h"
 #include "ui/FieldChecks.h"
 #include "ui/ScreenRows.h"
-#include "TreeCode.h"
 #include "ui/TFormVyberCis.h"
 
 #include "store/CodeLists.h"
