@@ -204,8 +204,8 @@ void TFormMain::FormClose()
 
 void TFormMain::OpenDatabase()
 {
-    for (const QString &failure : m_db.OpenDatabase())
-        ui::Dialogs::error(this, failure);
+    if (const QString failures = m_db.OpenDatabase(); !failures.isEmpty())
+        ui::Dialogs::error(this, failures);
 }
 
 void TFormMain::CloseTables()
@@ -314,10 +314,15 @@ void TFormMain::PanelNovaDBClick(QObject *sender)
         if (number.isEmpty())
             return;
     }
-    m_noDatabase = false;
     QString error;
-    if (!m_db.CreateEmptyDatabase(number, &error))
-        ui::Dialogs::error(this, QStringLiteral("Novou databázi se nepodařilo vytvořit: %1").arg(error));
+    if (m_db.CreateEmptyDatabase(number, &error)) {
+        m_noDatabase = false;
+        UpdateMenu();
+    } else {
+        ui::Dialogs::error(this, QStringLiteral("Novou databázi se nepodařilo vytvořit, dosavadní databáze "
+                                                "zůstala beze změny. %1")
+                                     .arg(error));
+    }
 }
 
 } // namespace app

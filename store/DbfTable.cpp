@@ -2,7 +2,9 @@
 
 #include "Clock.h"
 #include "Codepage.h"
+#include "Czech.h"
 #include "DbfFormat.h"
+#include "FileIo.h"
 #include "Paths.h"
 
 #include <QFile>
@@ -22,6 +24,9 @@ using dbf::getU32;
 using dbf::putU16;
 using dbf::putU32;
 using dbf::trimmedField;
+using dbf::headerLengthPastEnd;
+using dbf::headerLengthTooShort;
+using dbf::recordCountWarning;
 
 namespace {
 
@@ -57,22 +62,6 @@ bool knownVersion(quint8 v)
     default:
         return false;
     }
-}
-
-bool writeAll(int fd, qint64 offset, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        offset += n;
-        size -= n;
-    }
-    return true;
 }
 
 // A walk with next() takes one record after another, a few cache lines apart and on a new page
@@ -137,9 +126,10 @@ void DbfTable::rebuildFieldIndex()
     m_recordLength = offset;
 }
 
-bool DbfTable::fail(const QString &message)
+bool DbfTable::fail(const QString &message, int err)
 {
     m_error = message;
+    m_errorCode = err;
     return false;
 }
 
@@ -184,21 +174,8 @@ bool DbfTable::writeTableFile(const QString &path, const FieldDefs &defs,
     bytes.append(kEndByte);
 
     // A hidden name beside the target: a crash leaves at most this file, which backups pass over.
-    const QString dir = paths::directoryOf(path);
-    const QString temp = dir + u'.' + paths::fileNameOf(path) + QStringLiteral(".tmp");
-    const QByteArray tempName = QFile::encodeName(temp);
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (error)
-            *error = QStringLiteral("Tabulku \"%1\" nelze vytvořit: %2.").arg(path, reasonText(errno));
-        return false;
-    }
-    const bool written = writeAll(fd, 0, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
-    const int writeErr = errno;
-    ::close(fd);
-    if (!written || ::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int err = written ? errno : writeErr;
-        ::unlink(tempName.constData());
+    int err = 0;
+    if (!io::writeFileWhole(path, bytes, &err)) {
         if (error)
             *error = QStringLiteral("Tabulku \"%1\" nelze vytvořit: %2.").arg(path, reasonText(err));
         return false;
@@ -276,14 +253,11 @@ bool DbfTable::parseHeader(const QByteArray &bytes, QString *error, QStringList 
         return false;
     }
     if (headerLength < pos + 1) {
-        *error = QStringLiteral("Soubor \"%1\" není tabulka dBase: délka hlavičky %2 neodpovídá %3 polím.")
-                     .arg(path)
-                     .arg(headerLength)
-                     .arg(fields.size());
+        *error = headerLengthTooShort(path, headerLength, fields.size());
         return false;
     }
     if (headerLength > size) {
-        *error = QStringLiteral("Soubor \"%1\" je neúplný: hlavička tabulky je zkrácená.").arg(path);
+        *error = headerLengthPastEnd(path, headerLength, size);
         return false;
     }
 
@@ -297,13 +271,8 @@ bool DbfTable::parseHeader(const QByteArray &bytes, QString *error, QStringList 
                              .arg(m_recordLength));
     }
     const qint64 computedCount = (size - headerLength) / m_recordLength;
-    if (qint64(declaredCount) != computedCount) {
-        warnings->append(QStringLiteral("Počet záznamů v hlavičce tabulky \"%1\" (%2) neodpovídá "
-                                        "délce souboru (%3). Použije se %3.")
-                             .arg(path)
-                             .arg(declaredCount)
-                             .arg(computedCount));
-    }
+    if (qint64(declaredCount) != computedCount)
+        warnings->append(recordCountWarning(path, declaredCount, computedCount));
     m_headerLength = headerLength;
     m_recordTotal = int(std::min<qint64>(computedCount, std::numeric_limits<int>::max() / 2));
     return true;
@@ -314,15 +283,18 @@ bool DbfTable::open()
     if (isOpen())
         return true;
     m_error.clear();
+    m_errorCode = 0;
     const QString path = filePath();
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), (m_readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0)
-        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(errno)));
+    if (fd < 0) {
+        const int err = errno;
+        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(err)), err);
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(EISDIR)));
+        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(EISDIR)), EISDIR);
     }
     if (::flock(fd, (m_readOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         const int err = errno;
@@ -330,8 +302,9 @@ bool DbfTable::open()
         if (err == EWOULDBLOCK)
             return fail(QStringLiteral("Tabulku \"%1\" právě používá jiný program. Zavřete jej a "
                                        "akci opakujte.")
-                            .arg(path));
-        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(err)));
+                            .arg(path),
+                        err);
+        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(err)), err);
     }
 
     QByteArray bytes;
@@ -358,6 +331,8 @@ bool DbfTable::open()
     }
 
     m_fd = fd;
+    m_device = st.st_dev;
+    m_inode = st.st_ino;
     bytes.truncate(qsizetype(m_headerLength) + qsizetype(m_recordTotal) * m_recordLength);
     m_data = std::move(bytes);
     m_live.clear();
@@ -383,10 +358,11 @@ bool DbfTable::open()
     return true;
 }
 
-void DbfTable::releaseFile()
+bool DbfTable::releaseFile()
 {
     if (m_fd < 0)
-        return;
+        return true;
+    bool ok = true;
     if (m_modified && !m_readOnly) {
         // The header's count and date, and the end byte after the last record.
         char h[12]; // bytes 1 to 11: date, count, header length, record length
@@ -395,23 +371,27 @@ void DbfTable::releaseFile()
         putU32(h + 4, quint32(m_recordTotal));
         putU16(h + 10, quint32(m_recordLength));
         const qint64 end = qint64(m_headerLength) + qint64(m_recordTotal) * m_recordLength;
-        writeAll(m_fd, 1, h + 1, 11);
-        writeAll(m_fd, end, &kEndByte, 1);
+        ok = writeAt(1, h + 1, 11) && writeAt(end, &kEndByte, 1);
         if (::ftruncate(m_fd, off_t(end + 1)) != 0) {
             // A longer file still ends its records with the end byte; nothing more to do.
         }
-        ::fdatasync(m_fd);
+        if (!io::syncData(m_fd) && ok) {
+            const int err = errno;
+            ok = fail(QStringLiteral("Tabulku \"%1\" se nepodařilo uložit na disk: %2.").arg(filePath(), reasonText(err)),
+                      err);
+        }
     }
     ::close(m_fd); // releases the lock
     m_fd = -1;
+    return ok;
 }
 
-void DbfTable::close()
+bool DbfTable::close()
 {
     if (!isOpen())
-        return;
+        return true;
     m_buffer.clear();
-    releaseFile();
+    const bool ok = releaseFile();
     m_data.clear();
     m_live.clear();
     m_recordTotal = 0;
@@ -420,6 +400,7 @@ void DbfTable::close()
     m_state = State::Inactive;
     emitDataSetChanged();
     emit stateChanged();
+    return ok;
 }
 
 bool DbfTable::checkActive()
@@ -672,9 +653,54 @@ bool DbfTable::append()
 
 bool DbfTable::writeAt(qint64 offset, const char *data, qint64 size)
 {
-    if (writeAll(m_fd, offset, data, size))
+    if (io::writeAll(m_fd, offset, data, size))
         return true;
-    return fail(QStringLiteral("Do tabulky \"%1\" nelze zapisovat: %2.").arg(filePath(), reasonText(errno)));
+    const int err = errno;
+    return fail(QStringLiteral("Do tabulky \"%1\" nelze zapisovat: %2. Záznam nebyl uložen.")
+                    .arg(filePath(), reasonText(err)),
+                err);
+}
+
+bool DbfTable::stillOwnFile()
+{
+    // Deleted or replaced from outside, the file this table writes to is no longer the one that
+    // the program opens under its name: a record posted there would be lost without a word.
+    struct stat own {};
+    struct stat named {};
+    const bool unlinked = ::fstat(m_fd, &own) != 0 || own.st_nlink == 0;
+    const bool replaced = ::stat(QFile::encodeName(filePath()).constData(), &named) != 0
+                          || named.st_dev != m_device || named.st_ino != m_inode;
+    if (!unlinked && !replaced)
+        return true;
+    return fail(QStringLiteral("Tabulka \"%1\" byla mezitím smazána nebo nahrazena jiným souborem (jiným "
+                               "programem). Záznam nebyl uložen a zůstává rozepsaný. Zavřete okno a databázi "
+                               "otevřete znovu, případně ji obnovte ze zálohy.")
+                    .arg(filePath()),
+                ESTALE);
+}
+
+bool DbfTable::syncPost()
+{
+    if (!m_syncEachPost || io::syncData(m_fd))
+        return true;
+    const int err = errno;
+    return fail(QStringLiteral("Záznam tabulky \"%1\" se nepodařilo uložit na disk: %2.")
+                    .arg(filePath(), reasonText(err)),
+                err);
+}
+
+void DbfTable::restoreEnd(qint64 end)
+{
+    // After a write that failed part-way the file ends where it ended before, with its end byte;
+    // the bytes overwritten lie within the old length, so this needs no new room on the disk.
+    if (::ftruncate(m_fd, off_t(end + 1)) == 0) {
+        while (::pwrite(m_fd, &kEndByte, 1, off_t(end)) < 0 && errno == EINTR) {
+        }
+    }
+    char h[4];
+    putU32(h, quint32(m_recordTotal));
+    while (::pwrite(m_fd, h, sizeof h, 4) < 0 && errno == EINTR) {
+    }
 }
 
 bool DbfTable::post()
@@ -690,21 +716,25 @@ bool DbfTable::post()
     if (!isEditing()) // the handler may have cancelled
         return true;
 
+    if (!stillOwnFile())
+        return false;
     m_buffer[0] = ' ';
     if (m_state == State::Insert) {
         const qint64 offset = qint64(m_headerLength) + qint64(m_recordTotal) * m_recordLength;
         QByteArray out = m_buffer;
         out.append(kEndByte);
-        if (!writeAt(offset, out.constData(), out.size()))
+        // The header's count goes with the record, so that the file is a whole table after every
+        // post, and both are on the disk before the post returns.
+        char h[7];
+        putDate(h);
+        putU32(h + 3, quint32(m_recordTotal + 1));
+        if (!writeAt(offset, out.constData(), out.size()) || !writeAt(1, h, sizeof h) || !syncPost()) {
+            restoreEnd(offset);
             return false;
+        }
         m_data.append(m_buffer);
         ++m_recordTotal;
         m_modified = true;
-        // Keep the header's count in step, so that the file is a whole table after every post.
-        char h[7];
-        putDate(h);
-        putU32(h + 3, quint32(m_recordTotal));
-        writeAt(1, h, sizeof h);
         m_live.append(m_recordTotal - 1);
         m_row = int(m_live.size()) - 1;
         m_bof = m_eof = false;
@@ -713,7 +743,7 @@ bool DbfTable::post()
         emitDataSetChanged();
     } else {
         const qint64 offset = qint64(m_headerLength) + qint64(m_live.at(m_row)) * m_recordLength;
-        if (!writeAt(offset, m_buffer.constData(), m_buffer.size()))
+        if (!writeAt(offset, m_buffer.constData(), m_buffer.size()) || !syncPost())
             return false;
         std::memcpy(m_data.data() + offset, m_buffer.constData(), size_t(m_buffer.size()));
         m_modified = true;
@@ -757,7 +787,7 @@ bool DbfTable::deleteRecord()
         return fail(QStringLiteral("Tabulka \"%1\" nemá žádný záznam.").arg(filePath()));
     const qint64 offset = qint64(m_headerLength) + qint64(m_live.at(m_row)) * m_recordLength;
     const char mark = '*';
-    if (!writeAt(offset, &mark, 1))
+    if (!stillOwnFile() || !writeAt(offset, &mark, 1) || !syncPost())
         return false;
     m_data[offset] = mark;
     m_modified = true;

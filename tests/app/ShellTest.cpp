@@ -196,7 +196,8 @@ TEST_F(Shell, ADamagedTableIsReportedAndOpenedAllTheSame)
     startProgram();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.at(0).icon, ui::MsgIcon::Warning);
-    EXPECT_TRUE(dialogs.messages.at(0).text.contains(QStringLiteral("Počet záznamů")));
+    EXPECT_TRUE(dialogs.messages.at(0).text.contains(QStringLiteral("hlavička uvádí 5 záznamů")))
+        << dialogs.messages.at(0).text.toStdString();
     EXPECT_TRUE(main->PanelTab[2]->isVisibleTo(main.get()));
 }
 

@@ -58,9 +58,7 @@ protected:
         transfer::SourceSet set;
         if (!set.read(base, db, &error))
             return false;
-        QString message;
-        EXPECT_TRUE(db.CreateEmptyDatabase(db.currentIC(), &message)) << message.toStdString();
-        transfer::transferSourceSet(db, set, options, progress, questions);
+        EXPECT_TRUE(transfer::transferSourceSet(db, set, options, progress, questions, &error)) << error.toStdString();
         return true;
     }
 
@@ -518,32 +516,6 @@ TEST_F(Load, SourceFieldNamesMatchInAnyLetterCase)
     EXPECT_EQ(device.value(QStringLiteral("TypZar")), QStringLiteral("1"));
     EXPECT_EQ(device.value(QStringLiteral("Filtr1")), QString());
     EXPECT_EQ(device.value(QStringLiteral("IC")), kCurrentIC);
-}
-
-TEST_F(Load, ARecordWhosePostFailsIsDroppedAndTheRestLoaded)
-{
-    makeCurrent(kCurrentIC);
-    writeRecords(dir.file(QStringLiteral("zdroj/P-3.dbf")), store::schemas::sheetFields(3),
-                 {{{QStringLiteral("CisZar29"), QStringLiteral("001")}, {QStringLiteral("OdMes"), QStringLiteral("13")}},
-                  {{QStringLiteral("CisZar29"), QStringLiteral("666")}},
-                  {{QStringLiteral("CisZar29"), QStringLiteral("003")}, {QStringLiteral("DoMes"), QStringLiteral("5")}}});
-    transfer::SourceSet set;
-    ASSERT_TRUE(set.read(dir.file(QStringLiteral("zdroj/P")), db, &error)) << error.toStdString();
-    QString message;
-    ASSERT_TRUE(db.CreateEmptyDatabase(kCurrentIC, &message));
-    store::DbfTable &devices = db.table(3);
-    devices.onBeforePost = [&devices] { return devices.value(u"CisZar29") != u"666"; };
-    transfer::transferSourceSet(db, set, options(false, false), progress, questions);
-    devices.onBeforePost = nullptr;
-
-    const QList<Rec> result = loaded(3);
-    ASSERT_EQ(result.size(), 2);
-    EXPECT_EQ(result[0].value(QStringLiteral("CisZar29")), QStringLiteral("001"));
-    EXPECT_EQ(result[0].value(QStringLiteral("OdMes")), QStringLiteral("1"));
-    EXPECT_EQ(result[1].value(QStringLiteral("CisZar29")), QStringLiteral("003"));
-    EXPECT_EQ(result[1].value(QStringLiteral("DoMes")), QStringLiteral("5"));
-    EXPECT_EQ(devices.physicalRecordCount(), 2);
-    EXPECT_FALSE(devices.isEditing());
 }
 
 // The current database must survive a load that is refused.
