@@ -23,10 +23,14 @@ QString joined(const QString &directory, const QString &name)
 }
 
 // The file name of a table as its object holds it ("0000000123-1.dbf."), without the trailing
-// dot that the file system drops.
+// dot that the file system drops; in the program's own spelling, whatever the letter case of the
+// file on disk, so that the archive's entries are always <IČ>-1.dbf ... -8.dbf.
 QString diskName(const store::DbfTable &table)
 {
-    return store::paths::fileNameOf(table.filePath());
+    QString name = store::paths::fileNameOf(table.fileName());
+    while (name.endsWith(u'.'))
+        name.chop(1);
+    return name;
 }
 
 } // namespace

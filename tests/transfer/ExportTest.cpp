@@ -283,4 +283,27 @@ TEST_F(Export, OtherFilesOfTheWorkDirectoryStayOutOfTheArchive)
     EXPECT_EQ(entries(archive()), tableNames());
 }
 
+TEST_F(Export, TheEntriesAreNamedInTheProgramsSpellingWhateverTheFilesOnDisk)
+{
+    db.CloseTables();
+    for (int n = 1; n <= 8; ++n) {
+        const QString name = dir.file(QStringLiteral("Data/%1-%2.dbf").arg(db.currentIC()).arg(n));
+        ASSERT_TRUE(QFile::rename(name, name.left(name.size() - 3) + QStringLiteral("DBF")));
+    }
+    ASSERT_TRUE(db.OpenDatabase().isEmpty());
+    ASSERT_TRUE(db.allAvailable());
+    ASSERT_TRUE(exportTo(folder()));
+    EXPECT_EQ(entries(archive()), tableNames());
+}
+
+TEST_F(Export, AMissingFolderIsNamedAsAMissingFolder)
+{
+    EXPECT_FALSE(transfer::ExportDatabase(db, dir.file(QStringLiteral("nikde/")), progress, questions));
+    const QStringList errors = questions.texts(ScriptedQuestions::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("cílový adresář"))) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("nikde")));
+    EXPECT_FALSE(errors.first().contains(QStringLiteral("soubor neexistuje")));
+}
+
 } // namespace
