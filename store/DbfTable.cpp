@@ -70,6 +70,18 @@ bool knownVersion(quint8 v)
 constexpr int kPrefetchRows = 6;
 constexpr int kPrefetchBytes = 1024; // enough for the sheet tables' records, at most 586 bytes
 
+// A field's text. Most values are digits and codes: bytes below 0x80 are the same characters in
+// code page 852 as in Latin-1, whose conversion is the fast one.
+QString fieldText(const char *p, int width)
+{
+    const QByteArray bytes = trimmedField(p, width);
+    for (const char c : bytes) {
+        if (quint8(c) >= 0x80)
+            return codepage::fromCp852(bytes);
+    }
+    return QString::fromLatin1(bytes);
+}
+
 void prefetchRecord(const char *record, int length)
 {
     for (int i = 0; i < std::min(length, kPrefetchBytes); i += 64)
@@ -307,23 +319,32 @@ bool DbfTable::open()
         return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(err)), err);
     }
 
+    // The file is mapped from the page cache: a fresh buffer of a large table, filled by read(),
+    // cost a page fault per 4 kB. The mapping is shared until the first change, which copies it.
     QByteArray bytes;
-    bytes.resize(qsizetype(st.st_size));
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
+    const bool mapped = io::mappingEnabled() && m_map.map(fd, qint64(st.st_size));
+    if (mapped) {
+        bytes = QByteArray::fromRawData(m_map.data(), qsizetype(m_map.size()));
+    } else {
+        bytes.resize(qsizetype(st.st_size));
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
     }
-    bytes.truncate(done);
 
     QString error;
     QStringList warnings;
     const FieldDefs previous = m_fields;
     if (!parseHeader(bytes, &error, &warnings)) {
+        bytes.clear();
+        m_map.unmap();
         ::close(fd);
         m_fields = previous;
         rebuildFieldIndex();
@@ -333,12 +354,22 @@ bool DbfTable::open()
     m_fd = fd;
     m_device = st.st_dev;
     m_inode = st.st_ino;
-    bytes.truncate(qsizetype(m_headerLength) + qsizetype(m_recordTotal) * m_recordLength);
-    m_data = std::move(bytes);
+    const qsizetype used = qsizetype(m_headerLength) + qsizetype(m_recordTotal) * m_recordLength;
+    if (mapped) {
+        m_data = QByteArray::fromRawData(m_map.data(), used);
+    } else {
+        bytes.truncate(used);
+        m_data = std::move(bytes);
+    }
     m_live.clear();
     m_live.reserve(m_recordTotal);
     const char *records = m_data.constData() + m_headerLength;
+    // One byte of every record, a record apart: fetched ahead, or the scan waits on memory at
+    // almost every record of a large table.
+    constexpr int kAhead = 16;
     for (int i = 0; i < m_recordTotal; ++i) {
+        if (i + kAhead < m_recordTotal)
+            __builtin_prefetch(records + qsizetype(i + kAhead) * m_recordLength);
         if (records[qsizetype(i) * m_recordLength] != '*')
             m_live.append(i);
     }
@@ -393,6 +424,7 @@ bool DbfTable::close()
     m_buffer.clear();
     const bool ok = releaseFile();
     m_data.clear();
+    m_map.unmap();
     m_live.clear();
     m_recordTotal = 0;
     m_row = -1;
@@ -579,7 +611,7 @@ QString DbfTable::value(int index) const
     const char *record = currentRecordData();
     if (!record)
         return QString();
-    return codepage::fromCp852(trimmedField(record + m_offsets.at(index), m_fields.at(index).width));
+    return fieldText(record + m_offsets.at(index), m_fields.at(index).width);
 }
 
 QString DbfTable::value(QStringView name) const
@@ -592,7 +624,7 @@ QString DbfTable::valueAt(int row, int index) const
     if (index < 0 || index >= m_fields.size() || row < 0 || row >= m_live.size())
         return QString();
     const char *record = m_data.constData() + m_headerLength + qsizetype(m_live.at(row)) * m_recordLength;
-    return codepage::fromCp852(trimmedField(record + m_offsets.at(index), m_fields.at(index).width));
+    return fieldText(record + m_offsets.at(index), m_fields.at(index).width);
 }
 
 bool DbfTable::setValue(int index, const QString &value)
@@ -668,6 +700,14 @@ bool DbfTable::stillOwnFile()
     struct stat own {};
     struct stat named {};
     const bool unlinked = ::fstat(m_fd, &own) != 0 || own.st_nlink == 0;
+    const qint64 used = qint64(m_headerLength) + qint64(m_recordTotal) * m_recordLength;
+    if (!unlinked && (m_map.wasCut() || own.st_size < used)) {
+        return fail(QStringLiteral("Tabulka \"%1\" byla mezitím zkrácena jiným programem, její poslední záznamy "
+                                   "chybějí. Záznam nebyl uložen a zůstává rozepsaný. Zavřete okno a tabulku "
+                                   "obnovte ze zálohy.")
+                        .arg(filePath()),
+                    ESTALE);
+    }
     const bool replaced = ::stat(QFile::encodeName(filePath()).constData(), &named) != 0
                           || named.st_dev != m_device || named.st_ino != m_inode;
     if (!unlinked && !replaced)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileIo.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -193,6 +195,7 @@ private:
     bool m_readOnly = false;
 
     int m_fd = -1;
+    io::MappedFile m_map;   // the file's bytes as opened, until the first change copies them
     quint64 m_device = 0; // of the file opened, to know it again under its name
     quint64 m_inode = 0;
     bool m_syncEachPost = true;

@@ -6,8 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace store::io {
@@ -28,7 +31,117 @@ qint64 allowed(qint64 size)
     return take;
 }
 
+std::atomic<bool> g_mapping {true};
+
+// The mapped files, for the handler of SIGBUS, which a read of a mapped page past the end of a
+// file cut by another program raises.
+constexpr int kSlots = 256;
+struct Slot
+{
+    std::atomic<quintptr> begin {0};
+    std::atomic<quintptr> end {0};
+    std::atomic<bool> cut {false};
+};
+Slot g_slots[kSlots];
+struct sigaction g_previous {};
+
+void onBusError(int signal, siginfo_t *info, void *context)
+{
+    const quintptr address = quintptr(info->si_addr);
+    for (Slot &slot : g_slots) {
+        const quintptr begin = slot.begin.load();
+        const quintptr end = slot.end.load();
+        if (begin != 0 && address >= begin && address < end) {
+            // The rest of the file reads as zero bytes from now on; the table notices at its
+            // next write.
+            const long page = ::sysconf(_SC_PAGESIZE);
+            const quintptr from = address & ~quintptr(page - 1);
+            ::mmap(reinterpret_cast<void *>(from), end - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+            slot.cut.store(true);
+            return;
+        }
+    }
+    // Not ours: what the signal would have done.
+    if (g_previous.sa_flags & SA_SIGINFO) {
+        if (g_previous.sa_sigaction) {
+            g_previous.sa_sigaction(signal, info, context);
+            return;
+        }
+    } else if (g_previous.sa_handler != SIG_DFL && g_previous.sa_handler != SIG_IGN) {
+        g_previous.sa_handler(signal);
+        return;
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void installBusHandler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action {};
+        action.sa_sigaction = onBusError;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &g_previous);
+    });
+}
+
 } // namespace
+
+void setMappingForTests(bool map)
+{
+    g_mapping.store(map);
+}
+
+bool mappingEnabled()
+{
+    return g_mapping.load();
+}
+
+bool MappedFile::map(int fd, qint64 size)
+{
+    unmap();
+    if (size <= 0)
+        return false;
+    void *p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (p == MAP_FAILED)
+        return false;
+    installBusHandler();
+    for (int i = 0; i < kSlots; ++i) {
+        quintptr expected = 0;
+        if (g_slots[i].begin.compare_exchange_strong(expected, quintptr(p))) {
+            g_slots[i].end.store(quintptr(p) + quintptr(size));
+            g_slots[i].cut.store(false);
+            m_slot = i;
+            break;
+        }
+    }
+    if (m_slot < 0) { // no slot to guard it: read the file instead
+        ::munmap(p, size_t(size));
+        return false;
+    }
+    m_data = static_cast<const char *>(p);
+    m_size = size;
+    return true;
+}
+
+void MappedFile::unmap()
+{
+    if (!m_data)
+        return;
+    ::munmap(const_cast<char *>(m_data), size_t(m_size));
+    g_slots[m_slot].end.store(0);
+    g_slots[m_slot].begin.store(0);
+    m_slot = -1;
+    m_data = nullptr;
+    m_size = 0;
+}
+
+bool MappedFile::wasCut() const
+{
+    return m_slot >= 0 && g_slots[m_slot].cut.load();
+}
 
 void setWriteBudgetForTests(qint64 bytes)
 {

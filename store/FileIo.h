@@ -30,6 +30,33 @@ void syncDirectory(const QString &directory);
 // is missing or free. The caller's own open tables must be closed first: their locks count too.
 bool heldElsewhere(const QString &path);
 
+// A file's bytes mapped into memory for reading, from the page cache without a copy. Should
+// another program cut the file while it is mapped, the part that is gone reads as zero bytes
+// instead of ending the program, and wasCut() tells.
+class MappedFile
+{
+public:
+    MappedFile() = default;
+    ~MappedFile() { unmap(); }
+    MappedFile(const MappedFile &) = delete;
+    MappedFile &operator=(const MappedFile &) = delete;
+
+    bool map(int fd, qint64 size);
+    void unmap();
+    const char *data() const { return m_data; }
+    qint64 size() const { return m_size; }
+    bool wasCut() const;
+
+private:
+    const char *m_data = nullptr;
+    qint64 m_size = 0;
+    int m_slot = -1;
+};
+
+// For tests: whether tables are mapped (the default) or read into memory.
+void setMappingForTests(bool map);
+bool mappingEnabled();
+
 // For tests: after this many more bytes every write fails with ENOSPC, as on a full disk; a
 // negative budget (the default) turns it off.
 void setWriteBudgetForTests(qint64 bytes);

@@ -2,6 +2,7 @@
 // word, and a failure leaves the files as they were.
 
 #include "store/Config.h"
+#include "store/Codepage.h"
 #include "store/Czech.h"
 #include "store/Database.h"
 #include "store/DbfTable.h"
@@ -22,6 +23,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include "store/Schemas.h"
 
 using namespace store;
 
@@ -313,6 +316,96 @@ TEST(NoLoss, ASortThatCannotWriteNamesTheTableAndChangesNothing)
     EXPECT_FALSE(error.contains(QStringLiteral("BuffHlp")));
     t.close();
     EXPECT_EQ(TestDir::readBytes(path), before);
+}
+
+// A table is mapped from the page cache when opened; read into memory it must give the same.
+TEST(MappedTable, GivesWhatTheReadTableGivesAndKeepsItsChanges)
+{
+    TestDir dir;
+    const FieldDefs &fields = schemas::sheetFields(4);
+    QList<QStringList> records;
+    for (int r = 0; r < 300; ++r) {
+        QStringList values;
+        for (int f = 0; f < fields.size(); ++f)
+            values.append(r % 7 == 0 && f == 0 ? QStringLiteral("*") : QStringLiteral(" Č%1 ř%2 ").arg(r).arg(f));
+        records.append(values);
+    }
+    const QString path = writeTable(dir.file(QStringLiteral("t.dbf")), fields, records);
+    const auto snapshot = [&path](bool map) {
+        io::setMappingForTests(map);
+        DbfTable t;
+        t.setFileName(path);
+        EXPECT_TRUE(t.open());
+        QStringList out;
+        for (t.first(); !t.eof(); t.next()) {
+            for (int f = 0; f < t.fieldCount(); ++f)
+                out.append(t.value(f));
+        }
+        for (int rec = 1; rec <= t.physicalRecordCount(); ++rec)
+            out.append(QString::fromLatin1(t.rawRecord(rec).toHex()));
+        // A change of the mapped table copies it first: the file takes the change, the view too.
+        t.goToRow(3);
+        EXPECT_TRUE(t.edit() && t.setValue(1, QStringLiteral("123456781")) && t.post());
+        EXPECT_TRUE(t.append() && t.setValue(1, QStringLiteral("987654321")) && t.post());
+        EXPECT_TRUE(t.goToRow(1) && t.deleteRecord());
+        for (int rec = 1; rec <= t.physicalRecordCount(); ++rec)
+            out.append(QString::fromLatin1(t.rawRecord(rec).toHex()));
+        t.close();
+        io::setMappingForTests(true);
+        return out;
+    };
+    const QByteArray original = TestDir::readBytes(path);
+    const QStringList mapped = snapshot(true);
+    const QByteArray changedMapped = TestDir::readBytes(path);
+    TestDir::writeBytes(path, original);
+    const QStringList read = snapshot(false);
+    EXPECT_EQ(mapped, read);
+    EXPECT_EQ(changedMapped.mid(32), TestDir::readBytes(path).mid(32)); // but the date of the header
+}
+
+TEST(MappedTable, ATableCutByAnotherProgramReadsBlankAndRefusesThePost)
+{
+    TestDir dir;
+    QList<QStringList> records;
+    for (int r = 0; r < 100; ++r)
+        records.append({QStringLiteral("%1").arg(r), QStringLiteral("text %1").arg(r)});
+    const QString path = writeTable(dir.file(QStringLiteral("t.dbf")), kFields, records);
+    DbfTable t;
+    t.setFileName(path);
+    ASSERT_TRUE(t.open());
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 200), 0);
+    // The records past the cut are read without ending the program.
+    ASSERT_TRUE(t.goToRow(99));
+    EXPECT_EQ(t.value(0), QString());
+    ASSERT_TRUE(t.edit());
+    t.setValue(1, QStringLiteral("x"));
+    EXPECT_FALSE(t.post());
+    EXPECT_TRUE(t.isEditing());
+    EXPECT_TRUE(t.errorString().contains(QStringLiteral("zkrácena"))) << t.errorString().toStdString();
+    t.cancel();
+}
+
+// Values of plain ASCII take a faster conversion than the code page's; every byte value must
+// read as the code page gives it.
+TEST(FieldText, EveryByteReadsAsTheCodePageGivesIt)
+{
+    TestDir dir;
+    const FieldDefs fields = {{QStringLiteral("A"), 'C', 4, 0}};
+    QList<QByteArray> raw;
+    for (int b = 0; b < 256; ++b)
+        raw.append(QByteArray(" x") + char(b) + "y ");
+    raw.append(QByteArray(" 123 "));
+    QString error;
+    ASSERT_TRUE(DbfTable::writeTableFile(dir.file(QStringLiteral("t.dbf")), fields, raw, &error));
+    DbfTable t;
+    t.setFileName(dir.file(QStringLiteral("t.dbf")));
+    ASSERT_TRUE(t.open());
+    for (int row = 0; row < t.recordCount(); ++row) {
+        const QByteArray field = t.rawRecord(row + 1).mid(1);
+        EXPECT_EQ(t.valueAt(row, 0), codepage::fromCp852(field.trimmed())) << row;
+        ASSERT_TRUE(t.goToRow(row));
+        EXPECT_EQ(t.value(0), t.valueAt(row, 0));
+    }
 }
 
 TEST(Czech, ACountTakesTheFormOfItsNumber)
