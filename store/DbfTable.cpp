@@ -6,6 +6,7 @@
 #include "DbfFormat.h"
 #include "FileIo.h"
 #include "Paths.h"
+#include "TableWriter.h"
 
 #include <QFile>
 
@@ -176,23 +177,12 @@ QByteArray DbfTable::headerBytes(const FieldDefs &defs, quint32 recordCount)
 bool DbfTable::writeTableFile(const QString &path, const FieldDefs &defs,
                               const QList<QByteArray> &records, QString *error)
 {
-    QByteArray bytes = headerBytes(defs, quint32(records.size()));
-    qsizetype total = bytes.size() + 1;
-    for (const QByteArray &r : records)
-        total += r.size();
-    bytes.reserve(total);
-    for (const QByteArray &r : records)
-        bytes.append(r);
-    bytes.append(kEndByte);
-
-    // A hidden name beside the target: a crash leaves at most this file, which backups pass over.
-    int err = 0;
-    if (!io::writeFileWhole(path, bytes, &err)) {
-        if (error)
-            *error = QStringLiteral("Tabulku \"%1\" nelze vytvořit: %2.").arg(path, reasonText(err));
+    TableWriter writer;
+    if (!writer.open(path, defs, error))
         return false;
-    }
-    return true;
+    for (const QByteArray &r : records)
+        writer.append(r);
+    return writer.commit(error);
 }
 
 bool DbfTable::create()
@@ -352,6 +342,7 @@ bool DbfTable::open()
     }
 
     m_fd = fd;
+    m_openedPath = name;
     m_device = st.st_dev;
     m_inode = st.st_ino;
     const qsizetype used = qsizetype(m_headerLength) + qsizetype(m_recordTotal) * m_recordLength;
@@ -708,7 +699,7 @@ bool DbfTable::stillOwnFile()
                         .arg(filePath()),
                     ESTALE);
     }
-    const bool replaced = ::stat(QFile::encodeName(filePath()).constData(), &named) != 0
+    const bool replaced = ::stat(m_openedPath.constData(), &named) != 0
                           || named.st_dev != m_device || named.st_ino != m_inode;
     if (!unlinked && !replaced)
         return true;

@@ -196,7 +196,8 @@ private:
 
     int m_fd = -1;
     io::MappedFile m_map;   // the file's bytes as opened, until the first change copies them
-    quint64 m_device = 0; // of the file opened, to know it again under its name
+    QByteArray m_openedPath; // the file opened, as found on the disk
+    quint64 m_device = 0;    // of the file opened, to know it again under its name
     quint64 m_inode = 0;
     bool m_syncEachPost = true;
     QByteArray m_data;      // header and records as on disk, without the end byte

@@ -13,6 +13,7 @@
 #include "store/Paths.h"
 #include "store/Progress.h"
 #include "store/Schemas.h"
+#include "store/TableWriter.h"
 
 #include <QFileInfo>
 
@@ -46,11 +47,11 @@ public:
     }
 
     int fieldIndex(QStringView name) const { return m_byName.value(name.toString().toLower(), -1); }
-    void append() { m_records.append(QByteArray(m_length, ' ')); }
+    void begin() { m_record.fill(' ', m_length); }
     void set(int index, QByteArrayView bytes)
     {
         const int width = m_fields.at(index).width;
-        char *field = m_records.last().data() + m_offsets.at(index);
+        char *field = m_record.data() + m_offsets.at(index);
         const qsizetype n = std::min<qsizetype>(bytes.size(), width);
         std::memcpy(field, bytes.data(), size_t(n));
         std::memset(field + n, ' ', size_t(width - n));
@@ -58,18 +59,18 @@ public:
     void setText(int index, const QString &value) { set(index, QByteArrayView(store::codepage::toCp852(value))); }
     QByteArray bytes(int index) const
     {
-        return store::dbf::trimmedField(m_records.last().constData() + m_offsets.at(index), m_fields.at(index).width);
+        return store::dbf::trimmedField(m_record.constData() + m_offsets.at(index), m_fields.at(index).width);
     }
     QString value(int index) const { return store::codepage::fromCp852(bytes(index)); }
     QString value(QStringView name) const { return value(fieldIndex(name)); }
-    const QList<QByteArray> &records() const { return m_records; }
+    const QByteArray &record() const { return m_record; }
 
 private:
     const store::FieldDefs &m_fields;
     QList<int> m_offsets;
     QHash<QString, int> m_byName;
     int m_length = 1;
-    QList<QByteArray> m_records;
+    QByteArray m_record; // the record being built
 };
 
 // Where each source field of table n goes: the index of the destination field, -1 for none.
@@ -116,9 +117,8 @@ DeviceCategory category(const SourceTable &source, int record)
 }
 
 // Puts a month that is no integer from 1 to 12 to the given month.
-void mendMonth(NewRecords &dest, QStringView field, const QString &month)
+void mendMonth(NewRecords &dest, int index, const QString &month)
 {
-    const int index = dest.fieldIndex(field);
     const std::optional<qint32> v = store::czech::parseInteger(dest.value(index));
     if (!(v && *v >= 1 && *v <= 12))
         dest.setText(index, month);
@@ -129,9 +129,11 @@ void mendMonth(NewRecords &dest, QStringView field, const QString &month)
 void setFuelDeviceType(NewRecords &dest, const DeviceCategories &categories)
 {
     const int type = dest.fieldIndex(u"TypZar");
+    const int establishmentField = dest.fieldIndex(u"IdfProv");
+    const int boilerField = dest.fieldIndex(u"CisKot");
     dest.setText(type, QStringLiteral("2"));
-    const QString establishment = dest.value(u"IdfProv");
-    const QString boiler = dest.value(u"CisKot");
+    const QString establishment = dest.value(establishmentField);
+    const QString boiler = dest.value(boilerField);
     for (const DeviceCategory &c : categories) {
         if (c.combustion && c.establishment == establishment && c.boiler == boiler) {
             dest.setText(type, QStringLiteral("1"));
@@ -142,10 +144,10 @@ void setFuelDeviceType(NewRecords &dest, const DeviceCategories &categories)
 
 const QByteArray k000 = QByteArrayLiteral("000");
 
-// Sheet tables -2 ... -8: every live source record becomes one new record.
-QList<QByteArray> transferRecords(const SourceTable &source, int n, const LoadOptions &options,
-                                  const QString &currentIC, DeviceCategories &categories,
-                                  const std::function<void()> &advance)
+// Sheet tables -2 ... -8: every live source record becomes one new record, written as it is
+// complete.
+bool transferRecords(store::TableWriter &out, const SourceTable &source, int n, const LoadOptions &options,
+                     const QString &currentIC, DeviceCategories &categories, const std::function<void()> &advance)
 {
     const store::FieldDefs &fields = store::schemas::sheetFields(n);
     NewRecords dest(fields);
@@ -154,14 +156,17 @@ QList<QByteArray> transferRecords(const SourceTable &source, int n, const LoadOp
     const bool noteCategory = n == 3 && options.from2002 && source.fieldIndex(u"KAT117") >= 0;
     const bool fuelType = n == 4 && options.from2002 && source.fieldIndex(u"CISZAR1") >= 0;
     const QByteArray currentICBytes = store::codepage::toCp852(currentIC);
+    const int typeField = dest.fieldIndex(u"TypZar");
+    const int fromMonth = dest.fieldIndex(u"OdMes");
+    const int toMonth = dest.fieldIndex(u"DoMes");
     for (int r = 0; r < source.recordTotal(); ++r) {
         if (source.isDeleted(r))
             continue;
-        dest.append();
+        dest.begin();
         if (noteCategory) {
             const DeviceCategory c = category(source, r);
             categories.append(c);
-            dest.setText(dest.fieldIndex(u"TypZar"), c.combustion ? QStringLiteral("1") : QStringLiteral("2"));
+            dest.setText(typeField, c.combustion ? QStringLiteral("1") : QStringLiteral("2"));
         }
         for (int f = 0; f < targets.size(); ++f) {
             const int target = targets.at(f);
@@ -176,14 +181,16 @@ QList<QByteArray> transferRecords(const SourceTable &source, int n, const LoadOp
         if (ic >= 0)
             dest.set(ic, QByteArrayView(currentICBytes));
         if (n == 3 && !options.withoutVariable) {
-            mendMonth(dest, u"OdMes", QStringLiteral("1"));
-            mendMonth(dest, u"DoMes", QStringLiteral("12"));
+            mendMonth(dest, fromMonth, QStringLiteral("1"));
+            mendMonth(dest, toMonth, QStringLiteral("12"));
         }
         if (fuelType)
             setFuelDeviceType(dest, categories);
+        if (!out.append(dest.record()))
+            return false;
         advance();
     }
-    return dest.records();
+    return true;
 }
 
 // Table -1 goes through a table object with the operator table's rules, which act on every post:
@@ -198,9 +205,17 @@ bool transferOperator(store::DbfTable &dest, const SourceTable *source, const Lo
         return true;
     const QList<int> targets = fieldTargets(dest, *source, 1, options);
     const int ic = dest.fieldIndex(u"IC");
+    // Each record sets every field it carries, so the one record ends as the last one leaves it:
+    // only that one goes through the table.
+    int last = -1;
     for (int r = 0; r < source->recordTotal(); ++r) {
-        if (source->isDeleted(r))
-            continue;
+        if (!source->isDeleted(r)) {
+            last = r;
+            advance();
+        }
+    }
+    if (last >= 0) {
+        const int r = last;
         if (!(dest.first() && dest.edit()))
             return false;
         for (int f = 0; f < targets.size(); ++f) {
@@ -217,7 +232,6 @@ bool transferOperator(store::DbfTable &dest, const SourceTable *source, const Lo
             return false;
         if (!(dest.edit() && dest.setValue(u"Rok", QStringLiteral("2005")) && dest.post()))
             return false;
-        advance();
     }
     return true;
 }
@@ -317,6 +331,7 @@ bool transferSourceSet(store::Database &db, const SourceSet &set, const LoadOpti
     const int scale = total > std::numeric_limits<int>::max() ? int(total / std::numeric_limits<int>::max() + 1) : 1;
     progress.setMaximum(int(total / scale));
     qint64 done = 0;
+    int shownPercent = -1;
 
     QString message;
     const QString currentIC = db.currentIC();
@@ -334,9 +349,14 @@ bool transferSourceSet(store::Database &db, const SourceSet &set, const LoadOpti
                                       : QStringLiteral("Tabulka \"%1\" neexistuje.").arg(set.path(n)));
         }
         const int fields = source ? source->fieldCount() : 0;
+        // The gauge shows a percentage: it is told only when that changes, not at every record.
         const auto advance = [&] {
             done += fields;
-            progress.setPosition(int(done / scale));
+            const int percent = total > 0 ? int(done * 100 / total) : 0;
+            if (percent != shownPercent) {
+                shownPercent = percent;
+                progress.setPosition(int(done / scale));
+            }
         };
         if (n == 1) {
             store::DbfTable dest;
@@ -349,9 +369,10 @@ bool transferSourceSet(store::Database &db, const SourceSet &set, const LoadOpti
             if (!ok && message.isEmpty())
                 message = dest.errorString();
         } else {
-            const QList<QByteArray> records = source ? transferRecords(*source, n, options, currentIC, categories, advance)
-                                                     : QList<QByteArray>();
-            ok = db.writeNewTable(n, records, &message);
+            store::TableWriter out;
+            ok = out.open(db.newTablePath(n), store::schemas::sheetFields(n), &message)
+                 && (!source || transferRecords(out, *source, n, options, currentIC, categories, advance))
+                 && out.commit(&message);
         }
     }
     ok = ok && db.installNewDatabase(&message);

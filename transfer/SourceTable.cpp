@@ -5,6 +5,13 @@
 #include "store/Codepage.h"
 #include "store/Czech.h"
 #include "store/DbfFormat.h"
+#include "store/FileIo.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDate>
 #include <QLocale>
@@ -87,6 +94,27 @@ QByteArray numberText(double d)
     return text;
 }
 
+// The bytes of a whole file: mapped when it can be, else read.
+bool mapWholeFile(const QString &path, std::shared_ptr<store::io::MappedFile> *map, QByteArray *bytes, QString *error)
+{
+    if (store::io::mappingEnabled()) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            auto mapped = std::make_shared<store::io::MappedFile>();
+            if (mapped->map(fd, qint64(st.st_size))) {
+                ::close(fd);
+                *bytes = QByteArray::fromRawData(mapped->data(), qsizetype(mapped->size()));
+                *map = std::move(mapped);
+                return true;
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return files::readWholeFile(path, bytes, error);
+}
+
 } // namespace
 
 bool SourceTable::read(const QString &path, QString *error)
@@ -97,8 +125,10 @@ bool SourceTable::read(const QString &path, QString *error)
     m_data.clear();
     m_recordTotal = m_liveRecords = 0;
 
+    // Mapped from the page cache where it can be: a fresh buffer faults page by page.
     QByteArray bytes;
-    if (!files::readWholeFile(path, &bytes, error))
+    m_map.reset();
+    if (!mapWholeFile(path, &m_map, &bytes, error))
         return false;
     const auto fail = [&](const QString &message) {
         if (error)
@@ -175,8 +205,8 @@ bool SourceTable::read(const QString &path, QString *error)
 
     m_headerLength = headerLength;
     m_recordTotal = int(count);
-    bytes.truncate(qsizetype(headerLength) + qsizetype(count) * m_recordLength);
-    m_data = std::move(bytes);
+    const qsizetype used = qsizetype(headerLength) + qsizetype(count) * m_recordLength;
+    m_data = m_map ? QByteArray::fromRawData(bytes.constData(), used) : bytes.left(used);
     for (int i = 0; i < m_fields.size(); ++i) {
         const QString key = m_fields.at(i).name.toLower();
         if (!m_fieldByName.contains(key))

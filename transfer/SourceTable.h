@@ -5,6 +5,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+namespace store::io {
+class MappedFile;
+}
+
 namespace transfer {
 
 // A source table of a load, read whole into memory and checked before the current database is
@@ -48,6 +54,7 @@ private:
     const char *recordData(int record) const;
 
     QString m_path;
+    std::shared_ptr<store::io::MappedFile> m_map; // the file's bytes, when mapped
     QByteArray m_data;
     QList<Field> m_fields;
     QHash<QString, int> m_fieldByName; // lower case
