@@ -1,7 +1,7 @@
 // The export for submission of a database with 10,000 records in each of the eight tables,
 // beside Info-ZIP's "zip -9 -j" of the same eight files in the same run. The goal: the whole
 // export (the eight table copies, the archive, its copy into the chosen folder and the clean-up)
-// within 1.5 times the time of "zip -9 -j" alone.
+// within the time of "zip -9 -j" alone.
 //
 // The database is made once by the generator of the sample database, outside the timed loops.
 // BM_PrepareTables and BM_WriteZip time the two parts of the export on their own.

@@ -175,9 +175,10 @@ QByteArray DbfTable::headerBytes(const FieldDefs &defs, quint32 recordCount)
 }
 
 bool DbfTable::writeTableFile(const QString &path, const FieldDefs &defs,
-                              const QList<QByteArray> &records, QString *error)
+                              const QList<QByteArray> &records, QString *error, bool sync)
 {
     TableWriter writer;
+    writer.setSync(sync);
     if (!writer.open(path, defs, error))
         return false;
     for (const QByteArray &r : records)

@@ -155,8 +155,9 @@ public:
     static QByteArray headerBytes(const FieldDefs &defs, quint32 recordCount);
     // Writes a whole table file beside its target and renames it over the target, so that the
     // target is either the old file or the complete new one.
+    // A work copy that is deleted right after its use is not synced (sync false).
     static bool writeTableFile(const QString &path, const FieldDefs &defs,
-                               const QList<QByteArray> &records, QString *error);
+                               const QList<QByteArray> &records, QString *error, bool sync = true);
 
 signals:
     // At the start of every post: bound controls store the text the user typed and left

@@ -87,7 +87,7 @@ bool TableWriter::commit(QString *error)
     // The header's count, now that it is known.
     char count[4];
     dbf::putU32(count, m_records);
-    if (!io::writeAll(m_fd, 4, count, 4) || !io::syncData(m_fd)) {
+    if (!io::writeAll(m_fd, 4, count, 4) || (m_sync && !io::syncData(m_fd))) {
         m_err = errno;
         return failed(error);
     }
@@ -103,7 +103,8 @@ bool TableWriter::commit(QString *error)
         ::unlink(m_workName.constData());
         return failed(error);
     }
-    io::syncDirectory(paths::directoryOf(m_path));
+    if (m_sync)
+        io::syncDirectory(paths::directoryOf(m_path));
     return true;
 }
 

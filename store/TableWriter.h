@@ -20,6 +20,8 @@ public:
     TableWriter &operator=(const TableWriter &) = delete;
 
     bool open(const QString &path, const FieldDefs &defs, QString *error);
+    // A work copy that is deleted right after its use needs no sync to the disk.
+    void setSync(bool sync) { m_sync = sync; }
     bool append(const char *record, qsizetype length);
     bool append(const QByteArray &record) { return append(record.constData(), record.size()); }
     bool commit(QString *error);
@@ -36,6 +38,7 @@ private:
     qint64 m_offset = 0;  // where the buffer goes in the file
     quint32 m_records = 0;
     int m_err = 0;
+    bool m_sync = true;
 };
 
 } // namespace store

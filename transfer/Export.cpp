@@ -119,7 +119,8 @@ bool PrepareExportTable(const QString &directory, store::DbfTable &copy, store::
     }
 
     QString writeError;
-    if (!store::DbfTable::writeTableFile(copy.filePath(), fields, records, &writeError)) {
+    // The copy lives only until it is in the archive: it is not synced to the disk.
+    if (!store::DbfTable::writeTableFile(copy.filePath(), fields, records, &writeError, false)) {
         if (error)
             *error = writeError;
         progress.close();
@@ -192,7 +193,7 @@ bool ExportDatabase(store::Database &db, const QString &folder, store::Progress 
     const ZipProgress zipProgress = [&](const QString &name, qint64 bytes) {
         ZipMaster1Progress(progress, name, bytes, &shownCaption);
     };
-    if (!writeZip(archive, copies, zipProgress, &error)) {
+    if (!writeZipParallel(archive, copies, zipProgress, &error)) {
         questions.error(error);
         return finish(false);
     }
