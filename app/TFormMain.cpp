@@ -19,6 +19,7 @@
 #include "store/Paths.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QScreen>
@@ -120,7 +121,7 @@ TFormMain::~TFormMain()
     m_db.CloseTables();
 }
 
-void TFormMain::createWindows()
+void TFormMain::createWindows(int showProgressAfterMs)
 {
     // The order of creation at start; the gauge shows the value after each group.
     FormProgres = new ui::TFormProgres(this);
@@ -129,7 +130,10 @@ void TFormMain::createWindows()
     FormProgres->setMaximum(100);
     FormProgres->setCaption(QStringLiteral("Připravuji program VELT 2008 ..."));
     FormProgres->setPosition(0);
-    FormProgres->show();
+    // Shown only when the start-up takes long enough to need it: a window that flashes for a few
+    // milliseconds tells nobody anything, and showing it costs the start-up time of its own.
+    QElapsedTimer started;
+    started.start();
 
     const QList<QPair<std::function<void()>, int>> steps = {
         {[this] { FormVyberNad = new sheets::TFormVyberNad(&m_db.table(3), this); }, 6},
@@ -155,6 +159,8 @@ void TFormMain::createWindows()
     };
     for (const auto &[create, gauge] : steps) {
         create();
+        if (!FormProgres->isVisible() && started.elapsed() >= showProgressAfterMs)
+            FormProgres->show();
         FormProgres->setPosition(gauge);
     }
     FormProgres->close();

@@ -53,7 +53,8 @@ public:
         const int width = m_fields.at(index).width;
         char *field = m_record.data() + m_offsets.at(index);
         const qsizetype n = std::min<qsizetype>(bytes.size(), width);
-        std::memcpy(field, bytes.data(), size_t(n));
+        if (n > 0)
+            std::memcpy(field, bytes.data(), size_t(n));
         std::memset(field + n, ' ', size_t(width - n));
     }
     void setText(int index, const QString &value) { set(index, QByteArrayView(store::codepage::toCp852(value))); }
