@@ -1,6 +1,7 @@
 // A whole process that opens a sheet table as the program does (for reading and writing) and
-// reads a field of every record; with "--make <file>" it writes a full table -4 (65,535 records,
-// 38 MB) for the comparison with cat (read_vs_cat.py).
+// reads a field of every record, or with "--all" every field of every record; with
+// "--make <file>" it writes a full table -4 (65,535 records, 38 MB) for the comparisons with cat
+// (read_vs_cat.py) and with GDAL's ogrinfo (decode_vs_ogrinfo.py).
 
 #include "store/DbfTable.h"
 #include "store/Schemas.h"
@@ -29,18 +30,28 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    if (argc != 2)
+    const bool all = argc == 3 && std::strcmp(argv[1], "--all") == 0;
+    if (argc != 2 && !all)
         return 2;
     store::DbfTable t;
-    t.setFileName(QString::fromLocal8Bit(argv[1]));
+    t.setFileName(QString::fromLocal8Bit(argv[argc - 1]));
     if (!t.open()) {
         std::fprintf(stderr, "%s\n", qPrintable(t.errorString()));
         return 1;
     }
     const int field = t.fieldCount() / 2;
     qsizetype chars = 0;
-    for (t.first(); !t.eof(); t.next())
-        chars += t.value(field).size();
+    QString text;
+    for (t.first(); !t.eof(); t.next()) {
+        if (all) {
+            for (int f = 0; f < t.fieldCount(); ++f) {
+                t.valueInto(f, text);
+                chars += text.size();
+            }
+        } else {
+            chars += t.value(field).size();
+        }
+    }
     std::printf("%d records, %lld characters\n", t.recordCount(), static_cast<long long>(chars));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -81,6 +82,21 @@ QString fieldText(const char *p, int width)
             return codepage::fromCp852(bytes);
     }
     return QString::fromLatin1(bytes);
+}
+
+// The character of each byte of code page 852, taken once from the code page's own conversion.
+const std::array<char16_t, 256> &cp852Characters()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t {};
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const QString s = codepage::fromCp852(QByteArrayView(&c, 1));
+            t[std::size_t(b)] = s.size() == 1 ? s.at(0).unicode() : u'?';
+        }
+        return t;
+    }();
+    return table;
 }
 
 void prefetchRecord(const char *record, int length)
@@ -604,6 +620,21 @@ QString DbfTable::value(int index) const
     if (!record)
         return QString();
     return fieldText(record + m_offsets.at(index), m_fields.at(index).width);
+}
+
+void DbfTable::valueInto(int index, QString &out) const
+{
+    const char *record = index >= 0 && index < m_fields.size() ? currentRecordData() : nullptr;
+    if (!record) {
+        out.clear();
+        return;
+    }
+    const QByteArray bytes = trimmedField(record + m_offsets.at(index), m_fields.at(index).width);
+    const std::array<char16_t, 256> &characters = cp852Characters();
+    out.resize(bytes.size());
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = QChar(characters[quint8(bytes[i])]);
 }
 
 QString DbfTable::value(QStringView name) const

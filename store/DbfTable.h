@@ -103,6 +103,9 @@ public:
     QString value(QStringView name) const;
     // The value of a field of the live record at a row, without moving.
     QString valueAt(int row, int index) const;
+    // The value of a field of the current record into a string the caller keeps: a walk over
+    // many values makes no new string for each.
+    void valueInto(int index, QString &out) const;
     // Assigns a value to the record being edited or inserted, cut to the field's width.
     bool setValue(int index, const QString &value);
     bool setValue(QStringView name, const QString &value);

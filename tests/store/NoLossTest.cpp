@@ -405,6 +405,9 @@ TEST(FieldText, EveryByteReadsAsTheCodePageGivesIt)
         EXPECT_EQ(t.valueAt(row, 0), codepage::fromCp852(field.trimmed())) << row;
         ASSERT_TRUE(t.goToRow(row));
         EXPECT_EQ(t.value(0), t.valueAt(row, 0));
+        QString text = QStringLiteral("a longer text kept from before");
+        t.valueInto(0, text);
+        EXPECT_EQ(text, t.value(0)) << row;
     }
 }
 
