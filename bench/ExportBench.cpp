@@ -6,7 +6,7 @@
 // The database is made once by the generator of the sample database, outside the timed loops.
 // BM_PrepareTables and BM_WriteZip time the two parts of the export on their own.
 
-#include "tools/ExampleData.h"
+#include "BenchSupport.h"
 
 #include "store/Database.h"
 #include "store/DbfTable.h"
@@ -31,20 +31,6 @@ namespace {
 
 constexpr int kRecords = 10000;
 
-class NoProgress final : public store::Progress
-{
-public:
-    void setCaption(const QString &) override {}
-    void setMaximum(int) override {}
-    void setPosition(int position) override { m_position = position; }
-    int position() const override { return m_position; }
-    void show() override {}
-    void close() override {}
-
-private:
-    int m_position = 0;
-};
-
 // Every question answered with OK / Yes; a message stops the benchmark.
 class Answers final : public transfer::Questions
 {
@@ -67,19 +53,10 @@ struct Fixture
     bool make()
     {
         store::paths::setProgramDir(dir.path());
-        example::SampleSet sample;
-        QString error;
-        if (!example::readSample(QStringLiteral(VELT_SOURCE_DIR "/examples/sample"), &sample, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        QString ic;
+        if (!bench::writeLargeDatabase(dir.filePath(QStringLiteral("Data")), kRecords, &ic))
             return false;
-        }
-        example::complete(sample);
-        const example::SampleSet big = example::enlarge(sample, kRecords);
-        if (!example::writeSet(big, dir.filePath(QStringLiteral("Data")), &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return false;
-        }
-        db.setCurrentIC(big.ic);
+        db.setCurrentIC(ic);
         if (!db.OpenDatabase().isEmpty() || !db.allAvailable())
             return false;
         for (int n = 1; n <= 8; ++n) {
@@ -96,7 +73,7 @@ Fixture *g_fixture = nullptr;
 
 void BM_Export(benchmark::State &state)
 {
-    NoProgress progress;
+    bench::NoProgress progress;
     Answers answers;
     const QString folder = g_fixture->dir.filePath(QStringLiteral("export"));
     for (auto _ : state) {
@@ -128,7 +105,7 @@ BENCHMARK(BM_ZipCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 
 void BM_PrepareTables(benchmark::State &state)
 {
-    NoProgress progress;
+    bench::NoProgress progress;
     Answers answers;
     const QString work = g_fixture->dir.filePath(QStringLiteral("prepare"));
     QDir().mkpath(work);

@@ -5,7 +5,7 @@
 // The source database is made once by the generator of the sample database, outside the timed
 // loops. BM_LoadHeadless times the load without the window. Run on the offscreen platform.
 
-#include "tools/ExampleData.h"
+#include "BenchSupport.h"
 
 #include "app/Program.h"
 #include "app/TFormMain.h"
@@ -59,20 +59,6 @@ public:
     }
 };
 
-class NoProgress final : public store::Progress
-{
-public:
-    void setCaption(const QString &) override {}
-    void setMaximum(int) override {}
-    void setPosition(int position) override { m_position = position; }
-    int position() const override { return m_position; }
-    void show() override {}
-    void close() override {}
-
-private:
-    int m_position = 0;
-};
-
 class NoQuestions final : public transfer::Questions
 {
 public:
@@ -91,20 +77,11 @@ struct Fixture
     bool make()
     {
         store::paths::setProgramDir(dir.path());
-        example::SampleSet sample;
-        QString error;
-        if (!example::readSample(QStringLiteral(VELT_SOURCE_DIR "/examples/sample"), &sample, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        QString ic;
+        if (!bench::writeLargeDatabase(dir.filePath(QStringLiteral("zdroj")), kRecords, &ic))
             return false;
-        }
-        example::complete(sample);
-        const example::SampleSet big = example::enlarge(sample, kRecords);
-        if (!example::writeSet(big, dir.filePath(QStringLiteral("zdroj")), &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return false;
-        }
         for (int n = 1; n <= 8; ++n) {
-            tables.append(dir.filePath(QStringLiteral("zdroj/%1-%2.dbf").arg(big.ic).arg(n)));
+            tables.append(dir.filePath(QStringLiteral("zdroj/%1-%2.dbf").arg(ic).arg(n)));
             bytes += QFileInfo(tables.last()).size();
         }
         QDir().mkpath(dir.filePath(QStringLiteral("cp")));
@@ -145,7 +122,7 @@ void BM_LoadHeadless(benchmark::State &state)
     QString error;
     if (!db.CreateEmptyDatabase(kCurrentIC, &error))
         return state.SkipWithError(qPrintable(error));
-    NoProgress progress;
+    bench::NoProgress progress;
     NoQuestions questions;
     transfer::LoadOptions options;
     options.withoutVariable = false;

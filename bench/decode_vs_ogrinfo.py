@@ -5,11 +5,12 @@ which decodes and lists every field, in the same run. The goal: the probe at lea
 Usage: decode_vs_ogrinfo.py <build dir with bench/read_probe> [runs]"""
 
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wholeprocess  # noqa: E402
 
 build = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
@@ -22,14 +23,5 @@ with tempfile.TemporaryDirectory() as work:
         "ogrinfo": ["ogrinfo", "-q", "-al", "-ro", table],
         "read_probe": [probe, "--all", table],
     }
-    times = {name: [] for name in commands}
-    for command in commands.values():  # warm the page cache
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-    for _ in range(runs):
-        for name, command in commands.items():
-            start = time.perf_counter()
-            subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-            times[name].append(time.perf_counter() - start)
-    for name, t in times.items():
-        print(f"{name:12s} median {statistics.median(t) * 1000:9.1f} ms  min {min(t) * 1000:9.1f} ms")
-    print(f"ogrinfo / read_probe (medians) {statistics.median(times['ogrinfo']) / statistics.median(times['read_probe']):.1f}")
+    medians = wholeprocess.compare(commands, runs)
+    print(f"ogrinfo / read_probe (medians) {medians['ogrinfo'] / medians['read_probe']:.1f}")

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -206,16 +207,72 @@ QString zipErrorText(zip_error_t *error)
 
 } // namespace
 
-bool writeZipParallel(const QString &archive, const QStringList &files, const ZipProgress &progress, QString *error)
+namespace {
+
+QString archiveFailure(const QString &archive, const QString &reason)
+{
+    return QStringLiteral("Archiv \"%1\" se nepodařilo vytvořit: %2.").arg(archive, reason);
+}
+
+// Writes the archive of the entries: each one's source made by makeSource (nullptr when it
+// cannot be made), stored under its name, deflated at level 9.
+bool writeArchive(const QString &archive, const QStringList &names,
+                  const std::function<zip_source_t *(zip_t *, qsizetype)> &makeSource, QString *error)
 {
     const auto fail = [&](const QString &reason) {
         if (error)
-            *error = QStringLiteral("Archiv \"%1\" se nepodařilo vytvořit: %2.").arg(archive, reason);
+            *error = archiveFailure(archive, reason);
         return false;
     };
-    if (QFileInfo(archive).isDir())
-        return fail(store::reasonText(EISDIR));
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        const QString reason = zipErrorText(&e);
+        zip_error_fini(&e);
+        return fail(reason);
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        zip_source_t *source = makeSource(za, i);
+        const QByteArray name = names.at(i).toUtf8();
+        const zip_int64_t index =
+            source ? zip_file_add(za, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0 || zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0) {
+            if (source && index < 0)
+                zip_source_free(source);
+            const QString reason = zipErrorText(zip_get_error(za));
+            zip_discard(za);
+            return fail(reason);
+        }
+    }
+    // The sources are read (and compressed) and written here; every error of theirs appears here.
+    if (zip_close(za) != 0) {
+        const QString reason = zipErrorText(zip_get_error(za));
+        zip_discard(za);
+        store::paths::removeFile(archive);
+        return fail(reason);
+    }
+    return true;
+}
 
+QStringList bareNames(const QStringList &files)
+{
+    QStringList names;
+    for (const QString &path : files)
+        names.append(store::paths::fileNameOf(path));
+    return names;
+}
+
+} // namespace
+
+bool writeZipParallel(const QString &archive, const QStringList &files, const ZipProgress &progress, QString *error)
+{
+    if (QFileInfo(archive).isDir()) {
+        if (error)
+            *error = archiveFailure(archive, store::reasonText(EISDIR));
+        return false;
+    }
     std::vector<Deflated> deflated(std::size_t(files.size()));
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < deflated.size(); ++i) {
@@ -229,70 +286,32 @@ bool writeZipParallel(const QString &archive, const QStringList &files, const Zi
             progress(store::paths::fileNameOf(deflated[i].path), deflated[i].size);
     }
     for (const Deflated &d : deflated) {
-        if (!d.ok)
-            return fail(d.error);
+        if (!d.ok) {
+            if (error)
+                *error = archiveFailure(archive, d.error);
+            return false;
+        }
     }
-
-    int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        const QString reason = zipErrorText(&e);
-        zip_error_fini(&e);
-        return fail(reason);
-    }
-    for (const Deflated &d : deflated) {
+    return writeArchive(archive, bareNames(files), [&](zip_t *za, qsizetype i) -> zip_source_t * {
         auto state = std::make_unique<DeflatedSource>();
-        state->file = &d;
+        state->file = &deflated[std::size_t(i)];
         zip_error_init(&state->error);
         zip_source_t *source = zip_source_function(za, &DeflatedSource::callback, state.get());
-        if (!source) {
-            const QString reason = zipErrorText(zip_get_error(za));
-            zip_discard(za);
-            return fail(reason);
-        }
-        state.release();
-        const QByteArray name = store::paths::fileNameOf(d.path).toUtf8();
-        const zip_int64_t index = zip_file_add(za, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-        if (index < 0 || zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0) {
-            if (index < 0)
-                zip_source_free(source);
-            const QString reason = zipErrorText(zip_get_error(za));
-            zip_discard(za);
-            return fail(reason);
-        }
-    }
-    if (zip_close(za) != 0) {
-        const QString reason = zipErrorText(zip_get_error(za));
-        zip_discard(za);
-        store::paths::removeFile(archive);
-        return fail(reason);
-    }
-    return true;
+        if (source)
+            state.release(); // the source owns it now and frees it with ZIP_SOURCE_FREE
+        return source;
+    }, error);
 }
 
 bool writeZip(const QString &archive, const QStringList &files, const ZipProgress &progress, QString *error)
 {
-    const auto fail = [&](const QString &reason) {
+    if (QFileInfo(archive).isDir()) {
         if (error)
-            *error = QStringLiteral("Archiv \"%1\" se nepodařilo vytvořit: %2.").arg(archive, reason);
+            *error = archiveFailure(archive, store::reasonText(EISDIR));
         return false;
-    };
-
-    if (QFileInfo(archive).isDir())
-        return fail(store::reasonText(EISDIR));
-    int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        const QString reason = zipErrorText(&e);
-        zip_error_fini(&e);
-        return fail(reason);
     }
-
-    for (const QString &path : files) {
+    return writeArchive(archive, bareNames(files), [&](zip_t *za, qsizetype i) -> zip_source_t * {
+        const QString &path = files.at(i);
         const QFileInfo info(path);
         auto state = std::make_unique<FileSource>();
         state->path = path;
@@ -302,35 +321,10 @@ bool writeZip(const QString &archive, const QStringList &files, const ZipProgres
         state->mtime = info.lastModified().toSecsSinceEpoch();
         zip_error_init(&state->error);
         zip_source_t *source = zip_source_function(za, &FileSource::callback, state.get());
-        if (!source) {
-            const QString reason = zipErrorText(zip_get_error(za));
-            zip_discard(za);
-            return fail(reason);
-        }
-        state.release(); // the source owns it now and frees it with ZIP_SOURCE_FREE
-        const QByteArray name = store::paths::fileNameOf(path).toUtf8();
-        const zip_int64_t index = zip_file_add(za, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            const QString reason = zipErrorText(zip_get_error(za));
-            zip_discard(za);
-            return fail(reason);
-        }
-        if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0) {
-            const QString reason = zipErrorText(zip_get_error(za));
-            zip_discard(za);
-            return fail(reason);
-        }
-    }
-
-    // The files are read, compressed and written here; every error of theirs appears here.
-    if (zip_close(za) != 0) {
-        const QString reason = zipErrorText(zip_get_error(za));
-        zip_discard(za);
-        store::paths::removeFile(archive);
-        return fail(reason);
-    }
-    return true;
+        if (source)
+            state.release(); // the source owns it now and frees it with ZIP_SOURCE_FREE
+        return source;
+    }, error);
 }
 
 } // namespace transfer
