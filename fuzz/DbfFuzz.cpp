@@ -76,8 +76,13 @@ void readEverything(DbfTable &t)
 void readCurrent(DbfTable &t)
 {
     qsizetype sink = t.recNo() + t.row() + t.eof() + t.bof();
-    for (int f = 0; f < t.fieldCount(); ++f)
-        sink += t.value(f).size();
+    QString text;
+    for (int f = -1; f <= t.fieldCount(); ++f) {
+        t.valueInto(f, text);
+        if (text != t.value(f))
+            broken("valueInto() differs from value()", t);
+        sink += text.size();
+    }
     sink += t.value(t.fieldName(t.fieldCount() - 1)).size(); // readEverything looks up every name
     volatile qsizetype keep = sink;
     (void)keep;
