@@ -27,6 +27,7 @@
 #include "store/Paths.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QScreen>
@@ -128,7 +129,7 @@ TFormMain::~TFormMain()
     m_db.CloseTables();
 }
 
-void TFormMain::createWindows()
+void TFormMain::createWindows(int showProgressAfterMs)
 {
     // The order of creation at start; the gauge shows the value after each group.
     FormProgres = new ui::TFormProgres(this);
@@ -138,7 +139,10 @@ void TFormMain::createWindows()
     FormProgres->setMaximum(100);
     FormProgres->setCaption(QStringLiteral("Připravuji program VELT 2008 ..."));
     FormProgres->setPosition(0);
-    FormProgres->show();
+    // Shown only when the start-up takes long enough to need it: a window that flashes for a few
+    // milliseconds tells nobody anything, and showing it costs the start-up time of its own.
+    QElapsedTimer started;
+    started.start();
 
     const QList<QPair<std::function<void()>, int>> steps = {
         {[this] {
@@ -183,6 +187,8 @@ void TFormMain::createWindows()
     };
     for (const auto &[create, gauge] : steps) {
         create();
+        if (!FormProgres->isVisible() && started.elapsed() >= showProgressAfterMs)
+            FormProgres->show();
         FormProgres->setPosition(gauge);
     }
     FormProgres->close();
@@ -232,8 +238,8 @@ void TFormMain::FormClose()
 
 void TFormMain::OpenDatabase()
 {
-    for (const QString &failure : m_db.OpenDatabase())
-        ui::Dialogs::error(this, failure);
+    if (const QString failures = m_db.OpenDatabase(); !failures.isEmpty())
+        ui::Dialogs::error(this, failures);
 }
 
 void TFormMain::CloseTables()
@@ -355,10 +361,15 @@ void TFormMain::PanelNovaDBClick(QObject *sender)
         if (number.isEmpty())
             return;
     }
-    m_noDatabase = false;
     QString error;
-    if (!m_db.CreateEmptyDatabase(number, &error))
-        ui::Dialogs::error(this, QStringLiteral("Novou databázi se nepodařilo vytvořit: %1").arg(error));
+    if (m_db.CreateEmptyDatabase(number, &error)) {
+        m_noDatabase = false;
+        UpdateMenu();
+    } else {
+        ui::Dialogs::error(this, QStringLiteral("Novou databázi se nepodařilo vytvořit, dosavadní databáze "
+                                                "zůstala beze změny. %1")
+                                     .arg(error));
+    }
 }
 
 } // namespace app

@@ -58,7 +58,9 @@ public:
     ~TFormMain() override;
 
     // Creates the other windows in the start-up order behind the progress window.
-    void createWindows();
+    // The progress window "Připravuji program VELT 2008 ..." is shown only once creating the
+    // windows has taken this long (like QProgressDialog's minimum duration).
+    void createWindows(int showProgressAfterMs = 300);
 
     store::Database &database() { return m_db; }
     store::CodeLists &codeLists() { return m_codeLists; }

@@ -99,12 +99,12 @@ void TFormMain::LoadDatabase(const QString &base)
     FormProgres->setCaption(QStringLiteral("Probíhá načtení databáze..."));
     FormProgres->setPosition(0);
     FormProgres->show();
-    PanelNovaDBClick(PanelObnovitDB);
-    if (m_db.allAvailable()) { // else the new database could not be made, and that was reported
-        DialogQuestions questions(this);
-        transfer::transferSourceSet(m_db, set, options, *FormProgres, questions);
-    }
+    // The new database is built beside the current one and replaces it only when complete.
+    DialogQuestions questions(this);
+    const bool loaded = transfer::transferSourceSet(m_db, set, options, *FormProgres, questions, &error);
     FormProgres->close();
+    if (!loaded)
+        ui::Dialogs::error(this, error);
 }
 
 void TFormMain::PanelExportClick()

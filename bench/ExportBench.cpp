@@ -1,15 +1,16 @@
 // The export for submission of a database with 10,000 records in each of the eight tables,
 // beside Info-ZIP's "zip -9 -j" of the same eight files in the same run. The goal: the whole
 // export (the eight table copies, the archive, its copy into the chosen folder and the clean-up)
-// within 1.5 times the time of "zip -9 -j" alone.
+// within the time of "zip -9 -j" alone.
 //
 // The database is made once by the generator of the sample database, outside the timed loops.
 // BM_PrepareTables and BM_WriteZip time the two parts of the export on their own.
 
-#include "LargeDatabase.h"
+#include "BenchSupport.h"
 
 #include "store/Database.h"
 #include "store/DbfTable.h"
+#include "store/Paths.h"
 #include "store/Progress.h"
 #include "transfer/Export.h"
 #include "transfer/Questions.h"
@@ -29,20 +30,6 @@
 namespace {
 
 constexpr int kRecords = 10000;
-
-class NoProgress final : public store::Progress
-{
-public:
-    void setCaption(const QString &) override {}
-    void setMaximum(int) override {}
-    void setPosition(int position) override { m_position = position; }
-    int position() const override { return m_position; }
-    void show() override {}
-    void close() override {}
-
-private:
-    int m_position = 0;
-};
 
 // Every question answered with OK / Yes; a message stops the benchmark.
 class Answers final : public transfer::Questions
@@ -65,7 +52,12 @@ struct Fixture
 
     bool make()
     {
-        if (!makeLargeDatabase(dir.path(), kRecords, db))
+        store::paths::setProgramDir(dir.path());
+        QString ic;
+        if (!bench::writeLargeDatabase(dir.filePath(QStringLiteral("Data")), kRecords, &ic))
+            return false;
+        db.setCurrentIC(ic);
+        if (!db.OpenDatabase().isEmpty() || !db.allAvailable())
             return false;
         for (int n = 1; n <= 8; ++n) {
             tables.append(db.table(n).filePath());
@@ -81,7 +73,7 @@ Fixture *g_fixture = nullptr;
 
 void BM_Export(benchmark::State &state)
 {
-    NoProgress progress;
+    bench::NoProgress progress;
     Answers answers;
     const QString folder = g_fixture->dir.filePath(QStringLiteral("export"));
     for (auto _ : state) {
@@ -113,7 +105,7 @@ BENCHMARK(BM_ZipCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 
 void BM_PrepareTables(benchmark::State &state)
 {
-    NoProgress progress;
+    bench::NoProgress progress;
     Answers answers;
     const QString work = g_fixture->dir.filePath(QStringLiteral("prepare"));
     QDir().mkpath(work);

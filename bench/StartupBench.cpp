@@ -15,29 +15,45 @@
 
 namespace {
 
-// A program directory with the code lists and a whole database of eight empty tables.
+// A program directory with the code lists and a whole database of eight tables, empty or with
+// this many records in each.
+QString makeProgramDir(QTemporaryDir &dir, int records)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("Data")));
+    QDir().mkpath(dir.filePath(QStringLiteral("Ciselniky")));
+    const QDir lists(QStringLiteral(VELT_PROGRAM_DIR "/Ciselniky"));
+    for (const QString &name : lists.entryList({QStringLiteral("*.DBF")}, QDir::Files))
+        QFile::copy(lists.filePath(name), dir.filePath(QStringLiteral("Ciselniky/") + name));
+    QFile config(dir.filePath(QStringLiteral("VELTCfg.txt")));
+    config.open(QIODevice::WriteOnly);
+    config.write("0000000123\r\n");
+    config.close();
+    for (int n = 1; n <= 8; ++n) {
+        const store::FieldDefs &defs = store::schemas::sheetFields(n);
+        QList<QByteArray> rows;
+        for (int r = 0; r < records; ++r) {
+            QByteArray row(1, ' ');
+            for (const store::FieldDef &f : defs)
+                row += QByteArray::number(r % 1000 + 1).leftJustified(f.width, ' ', true);
+            rows.append(row);
+        }
+        QString error;
+        store::DbfTable::writeTableFile(dir.filePath(QStringLiteral("Data/0000000123-%1.dbf").arg(n)), defs, rows, &error);
+    }
+    return dir.path();
+}
+
 const QString &programDir()
 {
     static QTemporaryDir dir;
-    static bool made = false;
-    if (!made) {
-        made = true;
-        QDir().mkpath(dir.filePath(QStringLiteral("Data")));
-        QDir().mkpath(dir.filePath(QStringLiteral("Ciselniky")));
-        const QDir lists(QStringLiteral(VELT_PROGRAM_DIR "/Ciselniky"));
-        for (const QString &name : lists.entryList({QStringLiteral("*.DBF")}, QDir::Files))
-            QFile::copy(lists.filePath(name), dir.filePath(QStringLiteral("Ciselniky/") + name));
-        QFile config(dir.filePath(QStringLiteral("VELTCfg.txt")));
-        config.open(QIODevice::WriteOnly);
-        config.write("0000000123\r\n");
-        config.close();
-        for (int n = 1; n <= 8; ++n) {
-            QString error;
-            store::DbfTable::writeTableFile(dir.filePath(QStringLiteral("Data/0000000123-%1.dbf").arg(n)),
-                                            store::schemas::sheetFields(n), {}, &error);
-        }
-    }
-    static const QString path = dir.path();
+    static const QString path = makeProgramDir(dir, 0);
+    return path;
+}
+
+const QString &largeProgramDir()
+{
+    static QTemporaryDir dir;
+    static const QString path = makeProgramDir(dir, 10000);
     return path;
 }
 
@@ -79,9 +95,15 @@ void BM_StartProgram(benchmark::State &state)
     runProbe(state, {programDir()});
 }
 
+void BM_StartProgramWith10000Records(benchmark::State &state)
+{
+    runProbe(state, {largeProgramDir()});
+}
+
 BENCHMARK(BM_StartBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartBareWindowWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartProgramWith10000Records)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -131,12 +131,15 @@ void BM_OpenWalkOneField(benchmark::State &state) { walk(state, Walk::OneField);
 void BM_OpenWalkAllFields(benchmark::State &state) { walk(state, Walk::AllFields); }
 
 // 10,000 records appended and posted one by one into a freshly created table -4; every post
-// writes the record and the header's count.
+// writes the record and the header's count. The second argument: 1 when each post returns only
+// once it is on the disk (fdatasync), as a screen's post does; 0 for the posts of bulk work.
+// The table lies in the system's temporary directory, on the disk of the machine.
 void BM_AppendPost(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/0000000001-4.dbf");
     const int count = int(state.range(0));
+    const bool sync = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         DbfTable t;
@@ -144,6 +147,7 @@ void BM_AppendPost(benchmark::State &state)
         t.setFieldDefs(schemas::sheetFields(4));
         if (!t.create() || !t.open())
             return state.SkipWithError(qPrintable(t.errorString()));
+        t.setSyncEachPost(sync);
         state.ResumeTiming();
         for (int n = 0; n < count; ++n) {
             t.append();
@@ -246,7 +250,8 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWalkOneField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWalkAllFields)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AppendPost)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendPost)->Args({10000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendPost)->Args({10000, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTable3)->Apply(sortArgs)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -57,8 +57,8 @@ struct Fixture
     bool open()
     {
         db.setCurrentIC(kIC);
-        const QStringList failures = db.OpenDatabase();
-        return failures.isEmpty() || fail(failures.join(u'\n'));
+        const QString failure = db.OpenDatabase();
+        return failure.isEmpty() || fail(failure);
     }
     store::DbfTable &list(const char *screen, const char *object) { return *lists.table(screen, object); }
 };

@@ -1,11 +1,12 @@
-// libFuzzer target for the table layer: any bytes are a file that DbfTable must either refuse
-// with a message or open and handle without crashing, reading out of bounds, looping or
-// allocating beyond what the file's size justifies. A table we have written ourselves must open
-// again with what we wrote.
+// libFuzzer target for the table layer and the load's source reader: any bytes are a file that
+// DbfTable and SourceTable must either refuse with a message or open and handle without
+// crashing, reading out of bounds, looping or allocating beyond what the file's size justifies.
+// A table we have written ourselves must open again with what we wrote.
 
 #include "store/DbfTable.h"
 #include "store/Paths.h"
 #include "store/Sort.h"
+#include "transfer/SourceTable.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -75,8 +76,13 @@ void readEverything(DbfTable &t)
 void readCurrent(DbfTable &t)
 {
     qsizetype sink = t.recNo() + t.row() + t.eof() + t.bof();
-    for (int f = 0; f < t.fieldCount(); ++f)
-        sink += t.value(f).size();
+    QString text;
+    for (int f = -1; f <= t.fieldCount(); ++f) {
+        t.valueInto(f, text);
+        if (text != t.value(f))
+            broken("valueInto() differs from value()", t);
+        sink += text.size();
+    }
     sink += t.value(t.fieldName(t.fieldCount() - 1)).size(); // readEverything looks up every name
     volatile qsizetype keep = sink;
     (void)keep;
@@ -222,6 +228,30 @@ void writablePass()
     t.close();
 }
 
+// The load's reader: every value of every record, by field and by name, of any field type.
+void sourcePass()
+{
+    transfer::SourceTable t;
+    QString error;
+    if (!t.read(g_path, &error)) {
+        if (error.isEmpty())
+            std::abort();
+        return;
+    }
+    qsizetype sink = t.liveRecordCount();
+    if (t.liveRecordCount() > t.recordTotal())
+        std::abort();
+    for (int r = -1; r <= t.recordTotal(); ++r) {
+        sink += t.isDeleted(r);
+        for (int f = -1; f <= t.fieldCount(); ++f)
+            sink += t.value(r, f).size() + t.valueBytes(r, f).size();
+    }
+    for (const transfer::SourceTable::Field &f : t.fields())
+        sink += t.fieldIndex(f.name);
+    volatile qsizetype keep = sink;
+    (void)keep;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -241,6 +271,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     writeInput(data, size);
+    sourcePass();
     readOnlyPass();
     writeInput(data, size);
     writablePass();

@@ -159,4 +159,22 @@ QString todayText()
     return dateText(Clock::today());
 }
 
+QString plural(qint64 count, const QString &one, const QString &few, const QString &many)
+{
+    const qint64 n = count < 0 ? -count : count;
+    if (n == 1)
+        return one;
+    return n >= 2 && n <= 4 ? few : many;
+}
+
+QString counted(qint64 count, const QString &one, const QString &few, const QString &many)
+{
+    return QString::number(count) + u' ' + plural(count, one, few, many);
+}
+
+QString recordsText(qint64 count)
+{
+    return counted(count, QStringLiteral("záznam"), QStringLiteral("záznamy"), QStringLiteral("záznamů"));
+}
+
 } // namespace store::czech

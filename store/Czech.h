@@ -27,4 +27,12 @@ std::optional<QDate> parseDate(const QString &text);
 QString todayText();
 QString dateText(const QDate &date);
 
+// The form of a word that goes with a count: one for 1, few for 2 to 4, many for 0 and 5 and
+// more ("1 záznam", "3 záznamy", "5 záznamů"; in another case "1 poli", "3 polím", "5 polím").
+QString plural(qint64 count, const QString &one, const QString &few, const QString &many);
+// The count followed by that form: "3 záznamy".
+QString counted(qint64 count, const QString &one, const QString &few, const QString &many);
+// A count of records in the accusative, as in "hlavička uvádí 3 záznamy".
+QString recordsText(qint64 count);
+
 } // namespace store::czech

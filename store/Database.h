@@ -41,23 +41,43 @@ public:
     QString dataDir() const;
 
     // Points the table objects at the current database, opens those whose file exists (an open
-    // one stays as it is) and updates the menu. Returns the tables that failed to open (a Czech
-    // message each); a missing table is no failure.
-    QStringList OpenDatabase();
+    // one stays as it is) and updates the menu. Returns one Czech message for the tables that
+    // failed to open, empty when none did; a missing table is no failure.
+    QString OpenDatabase();
     void CloseTables();
     // Closes the eight tables and deletes their files and any memo files of those names.
     void DeleteDatabase();
 
-    // Replaces the current database by an empty one for the number: the tables of the database
-    // opened last are deleted, the configuration names the number, table -1 gets its one
-    // record, tables -2 ... -8 are created empty, and the database is opened. Returns false with
-    // a Czech message when a step fails; the database is then opened as far as it exists.
+    // Replaces the current database by an empty one for the number: table -1 with its one
+    // record and tables -2 ... -8 empty are made as a new database (below), which then takes the
+    // place of the database opened last. Returns false with a Czech message when a step fails;
+    // the previous database and number then stay as they were.
     bool CreateEmptyDatabase(const QString &newIC, QString *error);
+
+    // A new database is written whole in the work folder beside Data, table by table, and takes
+    // the place of the current one only when all eight tables are complete. Until then nothing
+    // in Data or in the configuration changes.
+    // Closes the tables and makes the work folder empty for the new database of the number.
+    bool beginNewDatabase(const QString &newIC, QString *error);
+    // Where table -n of the new database is written (for a table object that fills it).
+    QString newTablePath(int n) const;
+    // Writes table -n of the new database with these records (each with its deletion mark).
+    bool writeNewTable(int n, const QList<QByteArray> &records, QString *error);
+    // Puts the eight new tables in the place of the database opened last, makes the number the
+    // current one (in the configuration first, when it changes), deletes the previous tables of
+    // another number and opens the database. Refused, with nothing changed, while another
+    // program holds a table that this would delete or replace.
+    bool installNewDatabase(QString *error);
+    // Gives up the new database: the work folder is removed, the previous database reopened.
+    void abandonNewDatabase();
+    QString newDatabaseDir() const;
 
 private:
     std::array<std::unique_ptr<DbfTable>, kTables> m_tables;
     std::array<bool, kTables> m_available {};
     QString m_currentIC;
+    QString m_newIC; // the number of the database being made
+
 };
 
 } // namespace store

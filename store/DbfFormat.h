@@ -67,4 +67,16 @@ namespace store {
 // A system error number in the user's words ("soubor neexistuje").
 QString reasonText(int err);
 
+namespace dbf {
+
+// What is wrong with a header, in the words both readers of tables use.
+// The header declares a length beyond the end of the file.
+QString headerLengthPastEnd(const QString &path, qint64 headerLength, qint64 fileSize);
+// The header declares a length too short for its field descriptors.
+QString headerLengthTooShort(const QString &path, qint64 headerLength, qint64 fields);
+// The header's record count differs from what the file holds; what it means and what to do.
+QString recordCountWarning(const QString &path, qint64 declared, qint64 held);
+
+} // namespace dbf
+
 } // namespace store

@@ -2,12 +2,16 @@
 
 #include "Clock.h"
 #include "Codepage.h"
+#include "Czech.h"
 #include "DbfFormat.h"
+#include "FileIo.h"
 #include "Paths.h"
+#include "TableWriter.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,6 +26,9 @@ using dbf::getU32;
 using dbf::putU16;
 using dbf::putU32;
 using dbf::trimmedField;
+using dbf::headerLengthPastEnd;
+using dbf::headerLengthTooShort;
+using dbf::recordCountWarning;
 
 namespace {
 
@@ -59,27 +66,38 @@ bool knownVersion(quint8 v)
     }
 }
 
-bool writeAll(int fd, qint64 offset, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        offset += n;
-        size -= n;
-    }
-    return true;
-}
-
 // A walk with next() takes one record after another, a few cache lines apart and on a new page
 // every few records, which the processor does not foresee: on a table larger than the cache the
 // walk waited on memory at almost every record. So the record some rows ahead is fetched early.
 constexpr int kPrefetchRows = 6;
 constexpr int kPrefetchBytes = 1024; // enough for the sheet tables' records, at most 586 bytes
+
+// A field's text. Most values are digits and codes: bytes below 0x80 are the same characters in
+// code page 852 as in Latin-1, whose conversion is the fast one.
+QString fieldText(const char *p, int width)
+{
+    const QByteArray bytes = trimmedField(p, width);
+    for (const char c : bytes) {
+        if (quint8(c) >= 0x80)
+            return codepage::fromCp852(bytes);
+    }
+    return QString::fromLatin1(bytes);
+}
+
+// The character of each byte of code page 852, taken once from the code page's own conversion.
+const std::array<char16_t, 256> &cp852Characters()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t {};
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const QString s = codepage::fromCp852(QByteArrayView(&c, 1));
+            t[std::size_t(b)] = s.size() == 1 ? s.at(0).unicode() : u'?';
+        }
+        return t;
+    }();
+    return table;
+}
 
 void prefetchRecord(const char *record, int length)
 {
@@ -137,9 +155,10 @@ void DbfTable::rebuildFieldIndex()
     m_recordLength = offset;
 }
 
-bool DbfTable::fail(const QString &message)
+bool DbfTable::fail(const QString &message, int err)
 {
     m_error = message;
+    m_errorCode = err;
     return false;
 }
 
@@ -174,45 +193,13 @@ QByteArray DbfTable::headerBytes(const FieldDefs &defs, quint32 recordCount)
 bool DbfTable::writeTableFile(const QString &path, const FieldDefs &defs,
                               const QList<QByteArray> &records, QString *error, bool sync)
 {
-    // A hidden name beside the target: a crash leaves at most this file, which backups pass over.
-    const QString dir = paths::directoryOf(path);
-    const QString temp = dir + u'.' + paths::fileNameOf(path) + QStringLiteral(".tmp");
-    const QByteArray tempName = QFile::encodeName(temp);
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (error)
-            *error = QStringLiteral("Tabulku \"%1\" nelze vytvořit: %2.").arg(path, reasonText(errno));
+    TableWriter writer;
+    writer.setSync(sync);
+    if (!writer.open(path, defs, error))
         return false;
-    }
-    // Written in pieces of about a megabyte, so that a large table needs no second copy in memory.
-    constexpr qsizetype kPiece = 1 << 20;
-    QByteArray piece = headerBytes(defs, quint32(records.size()));
-    qint64 offset = 0;
-    bool written = true;
-    const auto flush = [&] {
-        written = written && writeAll(fd, offset, piece.constData(), piece.size());
-        offset += piece.size();
-        piece.truncate(0); // keeps its room for the next piece
-    };
-    piece.reserve(kPiece + (records.isEmpty() ? 0 : records.first().size()) + 1);
-    for (const QByteArray &r : records) {
-        piece.append(r);
-        if (piece.size() >= kPiece)
-            flush();
-    }
-    piece.append(kEndByte);
-    flush();
-    written = written && (!sync || ::fsync(fd) == 0);
-    const int writeErr = errno;
-    ::close(fd);
-    if (!written || ::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int err = written ? errno : writeErr;
-        ::unlink(tempName.constData());
-        if (error)
-            *error = QStringLiteral("Tabulku \"%1\" nelze vytvořit: %2.").arg(path, reasonText(err));
-        return false;
-    }
-    return true;
+    for (const QByteArray &r : records)
+        writer.append(r);
+    return writer.commit(error);
 }
 
 bool DbfTable::create()
@@ -285,14 +272,11 @@ bool DbfTable::parseHeader(const QByteArray &bytes, QString *error, QStringList 
         return false;
     }
     if (headerLength < pos + 1) {
-        *error = QStringLiteral("Soubor \"%1\" není tabulka dBase: délka hlavičky %2 neodpovídá %3 polím.")
-                     .arg(path)
-                     .arg(headerLength)
-                     .arg(fields.size());
+        *error = headerLengthTooShort(path, headerLength, fields.size());
         return false;
     }
     if (headerLength > size) {
-        *error = QStringLiteral("Soubor \"%1\" je neúplný: hlavička tabulky je zkrácená.").arg(path);
+        *error = headerLengthPastEnd(path, headerLength, size);
         return false;
     }
 
@@ -306,13 +290,8 @@ bool DbfTable::parseHeader(const QByteArray &bytes, QString *error, QStringList 
                              .arg(m_recordLength));
     }
     const qint64 computedCount = (size - headerLength) / m_recordLength;
-    if (qint64(declaredCount) != computedCount) {
-        warnings->append(QStringLiteral("Počet záznamů v hlavičce tabulky \"%1\" (%2) neodpovídá "
-                                        "délce souboru (%3). Použije se %3.")
-                             .arg(path)
-                             .arg(declaredCount)
-                             .arg(computedCount));
-    }
+    if (qint64(declaredCount) != computedCount)
+        warnings->append(recordCountWarning(path, declaredCount, computedCount));
     m_headerLength = headerLength;
     m_recordTotal = int(std::min<qint64>(computedCount, std::numeric_limits<int>::max() / 2));
     return true;
@@ -323,15 +302,18 @@ bool DbfTable::open()
     if (isOpen())
         return true;
     m_error.clear();
+    m_errorCode = 0;
     const QString path = filePath();
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), (m_readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0)
-        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(errno)));
+    if (fd < 0) {
+        const int err = errno;
+        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(err)), err);
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(EISDIR)));
+        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(EISDIR)), EISDIR);
     }
     if (::flock(fd, (m_readOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         const int err = errno;
@@ -339,27 +321,37 @@ bool DbfTable::open()
         if (err == EWOULDBLOCK)
             return fail(QStringLiteral("Tabulku \"%1\" právě používá jiný program. Zavřete jej a "
                                        "akci opakujte.")
-                            .arg(path));
-        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(err)));
+                            .arg(path),
+                        err);
+        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(err)), err);
     }
 
+    // The file is mapped from the page cache: a fresh buffer of a large table, filled by read(),
+    // cost a page fault per 4 kB. The mapping is shared until the first change, which copies it.
     QByteArray bytes;
-    bytes.resize(qsizetype(st.st_size));
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
+    const bool mapped = io::mappingEnabled() && m_map.map(fd, qint64(st.st_size));
+    if (mapped) {
+        bytes = QByteArray::fromRawData(m_map.data(), qsizetype(m_map.size()));
+    } else {
+        bytes.resize(qsizetype(st.st_size));
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
     }
-    bytes.truncate(done);
 
     QString error;
     QStringList warnings;
     const FieldDefs previous = m_fields;
     if (!parseHeader(bytes, &error, &warnings)) {
+        bytes.clear();
+        m_map.unmap();
         ::close(fd);
         m_fields = previous;
         rebuildFieldIndex();
@@ -367,12 +359,25 @@ bool DbfTable::open()
     }
 
     m_fd = fd;
-    bytes.truncate(qsizetype(m_headerLength) + qsizetype(m_recordTotal) * m_recordLength);
-    m_data = std::move(bytes);
+    m_openedPath = name;
+    m_device = st.st_dev;
+    m_inode = st.st_ino;
+    const qsizetype used = qsizetype(m_headerLength) + qsizetype(m_recordTotal) * m_recordLength;
+    if (mapped) {
+        m_data = QByteArray::fromRawData(m_map.data(), used);
+    } else {
+        bytes.truncate(used);
+        m_data = std::move(bytes);
+    }
     m_live.clear();
     m_live.reserve(m_recordTotal);
     const char *records = m_data.constData() + m_headerLength;
+    // One byte of every record, a record apart: fetched ahead, or the scan waits on memory at
+    // almost every record of a large table.
+    constexpr int kAhead = 16;
     for (int i = 0; i < m_recordTotal; ++i) {
+        if (i + kAhead < m_recordTotal)
+            __builtin_prefetch(records + qsizetype(i + kAhead) * m_recordLength);
         if (records[qsizetype(i) * m_recordLength] != '*')
             m_live.append(i);
     }
@@ -392,10 +397,11 @@ bool DbfTable::open()
     return true;
 }
 
-void DbfTable::releaseFile()
+bool DbfTable::releaseFile()
 {
     if (m_fd < 0)
-        return;
+        return true;
+    bool ok = true;
     if (m_modified && !m_readOnly) {
         // The header's count and date, and the end byte after the last record.
         char h[12]; // bytes 1 to 11: date, count, header length, record length
@@ -404,24 +410,29 @@ void DbfTable::releaseFile()
         putU32(h + 4, quint32(m_recordTotal));
         putU16(h + 10, quint32(m_recordLength));
         const qint64 end = qint64(m_headerLength) + qint64(m_recordTotal) * m_recordLength;
-        writeAll(m_fd, 1, h + 1, 11);
-        writeAll(m_fd, end, &kEndByte, 1);
+        ok = writeAt(1, h + 1, 11) && writeAt(end, &kEndByte, 1);
         if (::ftruncate(m_fd, off_t(end + 1)) != 0) {
             // A longer file still ends its records with the end byte; nothing more to do.
         }
-        ::fdatasync(m_fd);
+        if (!io::syncData(m_fd) && ok) {
+            const int err = errno;
+            ok = fail(QStringLiteral("Tabulku \"%1\" se nepodařilo uložit na disk: %2.").arg(filePath(), reasonText(err)),
+                      err);
+        }
     }
     ::close(m_fd); // releases the lock
     m_fd = -1;
+    return ok;
 }
 
-void DbfTable::close()
+bool DbfTable::close()
 {
     if (!isOpen())
-        return;
+        return true;
     m_buffer.clear();
-    releaseFile();
+    const bool ok = releaseFile();
     m_data.clear();
+    m_map.unmap();
     m_live.clear();
     m_recordTotal = 0;
     m_row = -1;
@@ -429,6 +440,7 @@ void DbfTable::close()
     m_state = State::Inactive;
     emitDataSetChanged();
     emit stateChanged();
+    return ok;
 }
 
 bool DbfTable::checkActive()
@@ -607,7 +619,22 @@ QString DbfTable::value(int index) const
     const char *record = currentRecordData();
     if (!record)
         return QString();
-    return dbf::fieldValue(record + m_offsets.at(index), m_fields.at(index).width);
+    return fieldText(record + m_offsets.at(index), m_fields.at(index).width);
+}
+
+void DbfTable::valueInto(int index, QString &out) const
+{
+    const char *record = index >= 0 && index < m_fields.size() ? currentRecordData() : nullptr;
+    if (!record) {
+        out.clear();
+        return;
+    }
+    const QByteArray bytes = trimmedField(record + m_offsets.at(index), m_fields.at(index).width);
+    const std::array<char16_t, 256> &characters = cp852Characters();
+    out.resize(bytes.size());
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = QChar(characters[quint8(bytes[i])]);
 }
 
 QString DbfTable::value(QStringView name) const
@@ -620,7 +647,7 @@ QString DbfTable::valueAt(int row, int index) const
     if (index < 0 || index >= m_fields.size() || row < 0 || row >= m_live.size())
         return QString();
     const char *record = m_data.constData() + m_headerLength + qsizetype(m_live.at(row)) * m_recordLength;
-    return dbf::fieldValue(record + m_offsets.at(index), m_fields.at(index).width);
+    return fieldText(record + m_offsets.at(index), m_fields.at(index).width);
 }
 
 bool DbfTable::setValue(int index, const QString &value)
@@ -680,9 +707,62 @@ bool DbfTable::append()
 
 bool DbfTable::writeAt(qint64 offset, const char *data, qint64 size)
 {
-    if (writeAll(m_fd, offset, data, size))
+    if (io::writeAll(m_fd, offset, data, size))
         return true;
-    return fail(QStringLiteral("Do tabulky \"%1\" nelze zapisovat: %2.").arg(filePath(), reasonText(errno)));
+    const int err = errno;
+    return fail(QStringLiteral("Do tabulky \"%1\" nelze zapisovat: %2. Záznam nebyl uložen.")
+                    .arg(filePath(), reasonText(err)),
+                err);
+}
+
+bool DbfTable::stillOwnFile()
+{
+    // Deleted or replaced from outside, the file this table writes to is no longer the one that
+    // the program opens under its name: a record posted there would be lost without a word.
+    struct stat own {};
+    struct stat named {};
+    const bool unlinked = ::fstat(m_fd, &own) != 0 || own.st_nlink == 0;
+    const qint64 used = qint64(m_headerLength) + qint64(m_recordTotal) * m_recordLength;
+    if (!unlinked && (m_map.wasCut() || own.st_size < used)) {
+        return fail(QStringLiteral("Tabulka \"%1\" byla mezitím zkrácena jiným programem, její poslední záznamy "
+                                   "chybějí. Záznam nebyl uložen a zůstává rozepsaný. Zavřete okno a tabulku "
+                                   "obnovte ze zálohy.")
+                        .arg(filePath()),
+                    ESTALE);
+    }
+    const bool replaced = ::stat(m_openedPath.constData(), &named) != 0
+                          || named.st_dev != m_device || named.st_ino != m_inode;
+    if (!unlinked && !replaced)
+        return true;
+    return fail(QStringLiteral("Tabulka \"%1\" byla mezitím smazána nebo nahrazena jiným souborem (jiným "
+                               "programem). Záznam nebyl uložen a zůstává rozepsaný. Zavřete okno a databázi "
+                               "otevřete znovu, případně ji obnovte ze zálohy.")
+                    .arg(filePath()),
+                ESTALE);
+}
+
+bool DbfTable::syncPost()
+{
+    if (!m_syncEachPost || io::syncData(m_fd))
+        return true;
+    const int err = errno;
+    return fail(QStringLiteral("Záznam tabulky \"%1\" se nepodařilo uložit na disk: %2.")
+                    .arg(filePath(), reasonText(err)),
+                err);
+}
+
+void DbfTable::restoreEnd(qint64 end)
+{
+    // After a write that failed part-way the file ends where it ended before, with its end byte;
+    // the bytes overwritten lie within the old length, so this needs no new room on the disk.
+    if (::ftruncate(m_fd, off_t(end + 1)) == 0) {
+        while (::pwrite(m_fd, &kEndByte, 1, off_t(end)) < 0 && errno == EINTR) {
+        }
+    }
+    char h[4];
+    putU32(h, quint32(m_recordTotal));
+    while (::pwrite(m_fd, h, sizeof h, 4) < 0 && errno == EINTR) {
+    }
 }
 
 bool DbfTable::post()
@@ -698,21 +778,25 @@ bool DbfTable::post()
     if (!isEditing()) // the handler may have cancelled
         return true;
 
+    if (!stillOwnFile())
+        return false;
     m_buffer[0] = ' ';
     if (m_state == State::Insert) {
         const qint64 offset = qint64(m_headerLength) + qint64(m_recordTotal) * m_recordLength;
         QByteArray out = m_buffer;
         out.append(kEndByte);
-        if (!writeAt(offset, out.constData(), out.size()))
+        // The header's count goes with the record, so that the file is a whole table after every
+        // post, and both are on the disk before the post returns.
+        char h[7];
+        putDate(h);
+        putU32(h + 3, quint32(m_recordTotal + 1));
+        if (!writeAt(offset, out.constData(), out.size()) || !writeAt(1, h, sizeof h) || !syncPost()) {
+            restoreEnd(offset);
             return false;
+        }
         m_data.append(m_buffer);
         ++m_recordTotal;
         m_modified = true;
-        // Keep the header's count in step, so that the file is a whole table after every post.
-        char h[7];
-        putDate(h);
-        putU32(h + 3, quint32(m_recordTotal));
-        writeAt(1, h, sizeof h);
         m_live.append(m_recordTotal - 1);
         m_row = int(m_live.size()) - 1;
         m_bof = m_eof = false;
@@ -721,7 +805,7 @@ bool DbfTable::post()
         emitDataSetChanged();
     } else {
         const qint64 offset = qint64(m_headerLength) + qint64(m_live.at(m_row)) * m_recordLength;
-        if (!writeAt(offset, m_buffer.constData(), m_buffer.size()))
+        if (!writeAt(offset, m_buffer.constData(), m_buffer.size()) || !syncPost())
             return false;
         std::memcpy(m_data.data() + offset, m_buffer.constData(), size_t(m_buffer.size()));
         m_modified = true;
@@ -765,7 +849,7 @@ bool DbfTable::deleteRecord()
         return fail(QStringLiteral("Tabulka \"%1\" nemá žádný záznam.").arg(filePath()));
     const qint64 offset = qint64(m_headerLength) + qint64(m_live.at(m_row)) * m_recordLength;
     const char mark = '*';
-    if (!writeAt(offset, &mark, 1))
+    if (!stillOwnFile() || !writeAt(offset, &mark, 1) || !syncPost())
         return false;
     m_data[offset] = mark;
     m_modified = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileIo.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -23,7 +25,9 @@ using FieldDefs = QList<FieldDef>;
 
 // A dBase III table file: the program's table component. It reads the whole file into memory
 // when opened and writes every post to the file at once, keeping the file a valid table after
-// every post (record count in the header, end byte after the last record). While open it holds
+// every post (record count in the header, end byte after the last record) and, unless told
+// otherwise, on the disk when the post returns. A post into a file that was deleted or replaced
+// from outside is refused. While open it holds
 // an advisory lock on the file: exclusive for a writable table, shared for a read-only one.
 //
 // Text is stored in code page 852 and read back trimmed at both ends; an assigned value is cut
@@ -63,7 +67,9 @@ public:
     // table must be closed.
     bool create();
     bool open();
-    void close();
+    // False when the file could not be completed (its header, end byte or sync); the table is
+    // closed all the same.
+    bool close();
     bool isOpen() const { return m_state != State::Inactive; }
     bool exists() const;
 
@@ -97,6 +103,9 @@ public:
     QString value(QStringView name) const;
     // The value of a field of the live record at a row, without moving.
     QString valueAt(int row, int index) const;
+    // The value of a field of the current record into a string the caller keeps: a walk over
+    // many values makes no new string for each.
+    void valueInto(int index, QString &out) const;
     // Assigns a value to the record being edited or inserted, cut to the field's width.
     bool setValue(int index, const QString &value);
     bool setValue(QStringView name, const QString &value);
@@ -137,6 +146,13 @@ public:
     QString editMask(int index) const { return m_editMasks.value(fieldName(index).toLower()); }
 
     QString errorString() const { return m_error; }
+    // The system's error number behind the last failure (EWOULDBLOCK: another program holds the
+    // table), 0 when there is none.
+    int errorCode() const { return m_errorCode; }
+
+    // Whether a post, a change or a deletion returns only when it is on the disk (the default, for
+    // the screens' posts). Bulk work turns it off and has the file synced once when it is closed.
+    void setSyncEachPost(bool sync) { m_syncEachPost = sync; }
 
     // The table's own event handlers.
     std::function<void()> onNewRecord;
@@ -167,7 +183,10 @@ signals:
     void fieldAttributesChanged();
 
 private:
-    bool fail(const QString &message);
+    bool fail(const QString &message, int err = 0);
+    bool stillOwnFile();
+    bool syncPost();
+    void restoreEnd(qint64 end);
     bool checkBrowseMode();
     bool checkActive();
     void setState(State state);
@@ -178,7 +197,7 @@ private:
     bool writeAt(qint64 offset, const char *data, qint64 size);
     bool parseHeader(const QByteArray &bytes, QString *error, QStringList *warnings);
     void rebuildFieldIndex();
-    void releaseFile();
+    bool releaseFile();
 
     QString m_fileName;
     FieldDefs m_fields;
@@ -188,6 +207,11 @@ private:
     bool m_readOnly = false;
 
     int m_fd = -1;
+    io::MappedFile m_map;   // the file's bytes as opened, until the first change copies them
+    QByteArray m_openedPath; // the file opened, as found on the disk
+    quint64 m_device = 0;    // of the file opened, to know it again under its name
+    quint64 m_inode = 0;
+    bool m_syncEachPost = true;
     QByteArray m_data;      // header and records as on disk, without the end byte
     int m_headerLength = 0;
     int m_recordLength = 0;
@@ -205,6 +229,7 @@ private:
     int m_disableCount = 0;
     bool m_pendingRefresh = false;
     QString m_error;
+    int m_errorCode = 0;
 };
 
 } // namespace store

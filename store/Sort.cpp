@@ -238,8 +238,13 @@ QString rewriteInOrder(DbfTable &table, const QVector<int> &recNos, Progress *pr
     const QString buffer = paths::resolve(paths::directoryOf(tablePath) + QStringLiteral("BuffHlp.dbf"));
     const FieldDefs defs = table.fieldDefs();
     QString error;
-    if (!DbfTable::writeTableFile(buffer, defs, records, &error))
-        return error;
+    if (!DbfTable::writeTableFile(buffer, defs, records, &error)) {
+        // The work file is no name the user knows: the table is what could not be sorted.
+        const qsizetype colon = error.lastIndexOf(QStringLiteral(": "));
+        return QStringLiteral("Tabulku \"%1\" nelze seřadit, seřazenou tabulku nelze zapsat%2 Tabulka zůstala "
+                              "beze změny.")
+            .arg(tablePath, colon < 0 ? QStringLiteral(".") : error.mid(colon));
+    }
     table.close();
     // rename() replaces the table in one step: there is no moment without either file.
     if (std::rename(QFile::encodeName(buffer).constData(), QFile::encodeName(tablePath).constData()) != 0)

@@ -3,6 +3,7 @@
 #include "Files.h"
 #include "Questions.h"
 
+#include "store/Czech.h"
 #include "store/Paths.h"
 #include "store/Progress.h"
 
@@ -17,6 +18,22 @@ namespace {
 QString joined(const QString &directory, const QString &name)
 {
     return directory.endsWith(u'/') || directory.endsWith(u'\\') ? directory + name : directory + u'/' + name;
+}
+
+// The reason for which the files failed: the system's words when they are the same for all.
+QString commonReason(const QStringList &reasons, qsizetype files)
+{
+    QStringList causes;
+    for (const QString &r : reasons) {
+        const qsizetype colon = r.lastIndexOf(QStringLiteral(": "));
+        causes.append(colon < 0 ? r : r.mid(colon + 2));
+    }
+    causes.removeDuplicates();
+    if (causes.size() == 1)
+        return QStringLiteral("Důvod: %1").arg(causes.first());
+    return QStringLiteral("%1 se nepodařilo zkopírovat, například: %2")
+        .arg(store::czech::counted(files, QStringLiteral("soubor"), QStringLiteral("soubory"), QStringLiteral("souborů")),
+             reasons.first());
 }
 
 } // namespace
@@ -85,7 +102,13 @@ BackupResult CopyDatabaseFiles(const QString &source, const QString &target, sto
     }
     progress.close();
 
-    if (!result.missing.isEmpty()) {
+    if (result.copied.isEmpty() && !result.missing.isEmpty()) {
+        // Nothing reached the folder: one cause, said once, not a list of every file.
+        reasons.removeDuplicates();
+        questions.error(QStringLiteral("Záloha nebyla vytvořena: do adresáře \"%1\" se nepodařilo zkopírovat "
+                                       "žádný soubor.\n%2")
+                            .arg(targetDir, commonReason(reasons, result.missing.size())));
+    } else if (!result.missing.isEmpty()) {
         questions.error(QStringLiteral("Záloha není úplná. Tyto soubory se do adresáře \"%1\" nepodařilo "
                                        "zkopírovat:\n%2\n\n%3")
                             .arg(targetDir, result.missing.join(u'\n'), reasons.join(u'\n')));

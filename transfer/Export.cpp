@@ -23,10 +23,14 @@ QString joined(const QString &directory, const QString &name)
 }
 
 // The file name of a table as its object holds it ("0000000123-1.dbf."), without the trailing
-// dot that the file system drops.
+// dot that the file system drops; in the program's own spelling, whatever the letter case of the
+// file on disk, so that the archive's entries are always <IČ>-1.dbf ... -8.dbf.
 QString diskName(const store::DbfTable &table)
 {
-    return store::paths::fileNameOf(table.filePath());
+    QString name = store::paths::fileNameOf(table.fileName());
+    while (name.endsWith(u'.'))
+        name.chop(1);
+    return name;
 }
 
 } // namespace
@@ -115,7 +119,8 @@ bool PrepareExportTable(const QString &directory, store::DbfTable &copy, store::
     }
 
     QString writeError;
-    if (!store::DbfTable::writeTableFile(copy.filePath(), fields, records, &writeError)) {
+    // The copy lives only until it is in the archive: it is not synced to the disk.
+    if (!store::DbfTable::writeTableFile(copy.filePath(), fields, records, &writeError, false)) {
         if (error)
             *error = writeError;
         progress.close();
@@ -188,7 +193,7 @@ bool ExportDatabase(store::Database &db, const QString &folder, store::Progress 
     const ZipProgress zipProgress = [&](const QString &name, qint64 bytes) {
         ZipMaster1Progress(progress, name, bytes, &shownCaption);
     };
-    if (!writeZip(archive, copies, zipProgress, &error)) {
+    if (!writeZipParallel(archive, copies, zipProgress, &error)) {
         questions.error(error);
         return finish(false);
     }

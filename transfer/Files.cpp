@@ -1,6 +1,7 @@
 #include "Files.h"
 
 #include "store/DbfFormat.h"
+#include "store/FileIo.h"
 
 #include "store/Paths.h"
 
@@ -37,21 +38,6 @@ public:
 private:
     int m_fd;
 };
-
-bool writeAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -112,15 +98,22 @@ bool copyFile(const QString &source, const QString &target, QString *error)
     if (!S_ISREG(st.st_mode))
         return fail(EISDIR);
 
-    const QString temp = store::paths::directoryOf(target) + u'.' + store::paths::fileNameOf(target)
-                         + QStringLiteral(".tmp");
-    const QByteArray tempName = QFile::encodeName(temp);
+    const QByteArray tempName = QFile::encodeName(store::io::workNameBeside(target));
     Fd out(::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (out.get() < 0)
-        return fail(errno);
+    if (out.get() < 0) {
+        const int err = errno;
+        const QString dir = store::paths::directoryOf(target);
+        if (err == ENOENT || err == ENOTDIR) {
+            if (error)
+                *error = QStringLiteral("Soubor \"%1\" nelze zkopírovat: cílový adresář \"%2\" neexistuje.").arg(source, dir);
+            return false;
+        }
+        return fail(err);
+    }
 
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     int err = 0;
+    qint64 written = 0;
     for (;;) {
         const ssize_t n = ::read(in.get(), buffer.data(), size_t(buffer.size()));
         if (n < 0 && errno == EINTR)
@@ -131,12 +124,13 @@ bool copyFile(const QString &source, const QString &target, QString *error)
         }
         if (n == 0)
             break;
-        if (!writeAll(out.get(), buffer.constData(), n)) {
+        if (!store::io::writeAll(out.get(), written, buffer.constData(), n)) {
             err = errno;
             break;
         }
+        written += n;
     }
-    if (err == 0 && ::fsync(out.get()) != 0)
+    if (err == 0 && !store::io::syncData(out.get()))
         err = errno;
     if (::close(out.release()) != 0 && err == 0)
         err = errno;

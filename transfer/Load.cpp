@@ -4,163 +4,238 @@
 #include "LoadNames.h"
 #include "Questions.h"
 
+#include "store/Codepage.h"
 #include "store/Czech.h"
 #include "store/Database.h"
+#include "store/DbfFormat.h"
 #include "store/DbfTable.h"
+#include "store/OperatorRules.h"
 #include "store/Paths.h"
 #include "store/Progress.h"
+#include "store/Schemas.h"
+#include "store/TableWriter.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+#include <functional>
 
 namespace transfer {
 
 namespace {
 
-// Writes a source value into a destination field; the value "000" (an unset number of the
-// older versions) comes back empty.
-void carry(store::DbfTable &dest, int index, const QString &value)
+// The records of a new sheet table -2 ... -8, built in memory and written whole. A value is
+// stored as the table layer stores it: in code page 852 (as the source gives it), cut to the
+// field's width and padded with spaces; read back trimmed at both ends.
+class NewRecords
 {
-    dest.setValue(index, value);
-    if (dest.value(index) == u"000")
-        dest.setValue(index, QString());
+public:
+    explicit NewRecords(const store::FieldDefs &fields)
+        : m_fields(fields)
+    {
+        int offset = 1;
+        for (const store::FieldDef &f : fields) {
+            m_offsets.append(offset);
+            offset += f.width;
+        }
+        m_length = offset;
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString key = fields.at(i).name.toLower();
+            if (!m_byName.contains(key))
+                m_byName.insert(key, i);
+        }
+    }
+
+    int fieldIndex(QStringView name) const { return m_byName.value(name.toString().toLower(), -1); }
+    void begin() { m_record.fill(' ', m_length); }
+    void set(int index, QByteArrayView bytes)
+    {
+        const int width = m_fields.at(index).width;
+        char *field = m_record.data() + m_offsets.at(index);
+        const qsizetype n = std::min<qsizetype>(bytes.size(), width);
+        if (n > 0)
+            std::memcpy(field, bytes.data(), size_t(n));
+        std::memset(field + n, ' ', size_t(width - n));
+    }
+    void setText(int index, const QString &value) { set(index, QByteArrayView(store::codepage::toCp852(value))); }
+    QByteArray bytes(int index) const
+    {
+        return store::dbf::trimmedField(m_record.constData() + m_offsets.at(index), m_fields.at(index).width);
+    }
+    QString value(int index) const { return store::codepage::fromCp852(bytes(index)); }
+    QString value(QStringView name) const { return value(fieldIndex(name)); }
+    const QByteArray &record() const { return m_record; }
+
+private:
+    const store::FieldDefs &m_fields;
+    QList<int> m_offsets;
+    QHash<QString, int> m_byName;
+    int m_length = 1;
+    QByteArray m_record; // the record being built
+};
+
+// Where each source field of table n goes: the index of the destination field, -1 for none.
+template <typename Dest>
+QList<int> fieldTargets(const Dest &dest, const SourceTable &source, int n, const LoadOptions &options)
+{
+    QList<int> targets;
+    for (const SourceTable::Field &f : source.fields()) {
+        int target = -1;
+        const bool skipped = options.withoutVariable && n >= 2 && n <= 7 && load_names::isVariableField(n, f.name);
+        if (!skipped) {
+            const QString newName = load_names::newNameOf(f.name);
+            target = dest.fieldIndex(newName.isEmpty() ? f.name.left(10) : newName);
+            if (target < 0 && options.from2002 && n >= 3 && n <= 5) {
+                const QString old = load_names::name2002Of(n, f.name);
+                if (!old.isEmpty())
+                    target = dest.fieldIndex(old);
+            }
+        }
+        targets.append(target);
+    }
+    return targets;
+}
+
+QString sourceValue(const SourceTable &source, int record, QStringView name, bool *missing)
+{
+    const int index = source.fieldIndex(name);
+    if (index < 0)
+        *missing = true;
+    return source.value(record, index);
+}
+
+DeviceCategory category(const SourceTable &source, int record)
+{
+    bool missing = false;
+    DeviceCategory c;
+    c.establishment = sourceValue(source, record, u"IDFPROV", &missing).left(9);
+    c.device = sourceValue(source, record, u"CISZAR", &missing).left(3);
+    c.section = sourceValue(source, record, u"CISTLN", &missing).left(3);
+    c.boiler = sourceValue(source, record, u"CISKOT", &missing).left(3);
+    bool kat = false;
+    c.combustion = !missing && isCombustionCategory(sourceValue(source, record, u"KAT117", &kat));
+    return c;
 }
 
 // Puts a month that is no integer from 1 to 12 to the given month.
-void mendMonth(store::DbfTable &dest, QStringView field, const QString &month)
+void mendMonth(NewRecords &dest, int index, const QString &month)
 {
-    const std::optional<qint32> v = store::czech::parseInteger(dest.value(field));
-    if (v && *v >= 1 && *v <= 12)
-        return;
-    if (!(dest.edit() && dest.setValue(field, month) && dest.post()))
-        dest.cancel();
+    const std::optional<qint32> v = store::czech::parseInteger(dest.value(index));
+    if (!(v && *v >= 1 && *v <= 12))
+        dest.setText(index, month);
 }
 
-class RecordTransfer
+// A fuel record of an old table burns in a combustion device when a combustion device of its
+// establishment has its boiler number.
+void setFuelDeviceType(NewRecords &dest, const DeviceCategories &categories)
 {
-public:
-    RecordTransfer(store::DbfTable &dest, const SourceTable &source, int n, const LoadOptions &options,
-                   const QString &currentIC, DeviceCategories &categories)
-        : m_dest(dest)
-        , m_source(source)
-        , m_n(n)
-        , m_options(options)
-        , m_currentIC(currentIC)
-        , m_categories(categories)
-    {
-        // Where each source field goes, worked out once for the table.
-        for (const SourceTable::Field &f : source.fields()) {
-            int target = -1;
-            const bool skipped = options.withoutVariable && n >= 2 && n <= 7
-                                 && load_names::isVariableField(n, f.name);
-            if (!skipped) {
-                const QString newName = load_names::newNameOf(f.name);
-                target = dest.fieldIndex(newName.isEmpty() ? f.name.left(10) : newName);
-                if (target < 0 && options.from2002 && n >= 3 && n <= 5) {
-                    const QString old = load_names::name2002Of(n, f.name);
-                    if (!old.isEmpty())
-                        target = dest.fieldIndex(old);
-                }
-            }
-            m_targets.append(target);
+    const int type = dest.fieldIndex(u"TypZar");
+    const int establishmentField = dest.fieldIndex(u"IdfProv");
+    const int boilerField = dest.fieldIndex(u"CisKot");
+    dest.setText(type, QStringLiteral("2"));
+    const QString establishment = dest.value(establishmentField);
+    const QString boiler = dest.value(boilerField);
+    for (const DeviceCategory &c : categories) {
+        if (c.combustion && c.establishment == establishment && c.boiler == boiler) {
+            dest.setText(type, QStringLiteral("1"));
+            break;
         }
-        m_icIndex = dest.fieldIndex(u"IC");
-        m_noteCategory = n == 3 && options.from2002 && source.fieldIndex(u"KAT117") >= 0;
-        m_fuelType = n == 4 && options.from2002 && source.fieldIndex(u"CISZAR1") >= 0;
     }
+}
 
-    // Transfers one source record; false when its post failed and it was dropped.
-    bool run(int record)
-    {
-        if (m_n == 1) {
-            m_dest.first();
-            if (!m_dest.edit())
-                return false;
-        } else if (!m_dest.append()) {
-            return false;
-        }
+const QByteArray k000 = QByteArrayLiteral("000");
 
-        if (m_noteCategory) {
-            const DeviceCategory c = category(record);
-            m_categories.append(c);
-            m_dest.setValue(u"TypZar", c.combustion ? QStringLiteral("1") : QStringLiteral("2"));
+// Sheet tables -2 ... -8: every live source record becomes one new record, written as it is
+// complete.
+bool transferRecords(store::TableWriter &out, const SourceTable &source, int n, const LoadOptions &options,
+                     const QString &currentIC, DeviceCategories &categories, const std::function<void()> &advance)
+{
+    const store::FieldDefs &fields = store::schemas::sheetFields(n);
+    NewRecords dest(fields);
+    const QList<int> targets = fieldTargets(dest, source, n, options);
+    const int ic = dest.fieldIndex(u"IC");
+    const bool noteCategory = n == 3 && options.from2002 && source.fieldIndex(u"KAT117") >= 0;
+    const bool fuelType = n == 4 && options.from2002 && source.fieldIndex(u"CISZAR1") >= 0;
+    const QByteArray currentICBytes = store::codepage::toCp852(currentIC);
+    const int typeField = dest.fieldIndex(u"TypZar");
+    const int fromMonth = dest.fieldIndex(u"OdMes");
+    const int toMonth = dest.fieldIndex(u"DoMes");
+    for (int r = 0; r < source.recordTotal(); ++r) {
+        if (source.isDeleted(r))
+            continue;
+        dest.begin();
+        if (noteCategory) {
+            const DeviceCategory c = category(source, r);
+            categories.append(c);
+            dest.setText(typeField, c.combustion ? QStringLiteral("1") : QStringLiteral("2"));
         }
-        for (int f = 0; f < m_targets.size(); ++f) {
-            if (m_targets.at(f) >= 0)
-                carry(m_dest, m_targets.at(f), m_source.value(record, f));
+        for (int f = 0; f < targets.size(); ++f) {
+            const int target = targets.at(f);
+            if (target < 0)
+                continue;
+            dest.set(target, QByteArrayView(source.valueBytes(r, f)));
+            // The value "000" (an unset number of the older versions) comes back empty.
+            if (dest.bytes(target) == k000)
+                dest.set(target, QByteArrayView());
         }
         // The loaded records take the current operator number, whatever the source held.
-        if (m_icIndex >= 0)
-            m_dest.setValue(m_icIndex, m_currentIC);
-        if (!m_dest.post()) {
-            m_dest.cancel();
+        if (ic >= 0)
+            dest.set(ic, QByteArrayView(currentICBytes));
+        if (n == 3 && !options.withoutVariable) {
+            mendMonth(dest, fromMonth, QStringLiteral("1"));
+            mendMonth(dest, toMonth, QStringLiteral("12"));
+        }
+        if (fuelType)
+            setFuelDeviceType(dest, categories);
+        if (!out.append(dest.record()))
             return false;
-        }
+        advance();
+    }
+    return true;
+}
 
-        if (m_n == 3 && !m_options.withoutVariable) {
-            mendMonth(m_dest, u"OdMes", QStringLiteral("1"));
-            mendMonth(m_dest, u"DoMes", QStringLiteral("12"));
-        }
-        if (m_fuelType)
-            setFuelDeviceType();
-        if (m_n == 1) {
-            if (!(m_dest.edit() && m_dest.setValue(u"Rok", QStringLiteral("2005")) && m_dest.post()))
-                m_dest.cancel();
-        }
+// Table -1 goes through a table object with the operator table's rules, which act on every post:
+// its one record takes the values of each source record in turn.
+bool transferOperator(store::DbfTable &dest, const SourceTable *source, const LoadOptions &options,
+                      const QString &currentIC, const std::function<void()> &advance)
+{
+    // The new database's operator record, as a new database has it.
+    if (!(dest.open() && dest.edit() && dest.setValue(u"IC", currentIC) && dest.post()))
+        return false;
+    if (!source)
         return true;
-    }
-
-private:
-    QString sourceValue(int record, QStringView name, bool *missing) const
-    {
-        const int index = m_source.fieldIndex(name);
-        if (index < 0)
-            *missing = true;
-        return m_source.value(record, index);
-    }
-
-    DeviceCategory category(int record) const
-    {
-        bool missing = false;
-        DeviceCategory c;
-        c.establishment = sourceValue(record, u"IDFPROV", &missing).left(9);
-        c.device = sourceValue(record, u"CISZAR", &missing).left(3);
-        c.section = sourceValue(record, u"CISTLN", &missing).left(3);
-        c.boiler = sourceValue(record, u"CISKOT", &missing).left(3);
-        bool kat = false;
-        c.combustion = !missing && isCombustionCategory(sourceValue(record, u"KAT117", &kat));
-        return c;
-    }
-
-    // A fuel record of an old table burns in a combustion device when a combustion device of its
-    // establishment has its boiler number.
-    void setFuelDeviceType()
-    {
-        if (!m_dest.edit()) {
-            m_dest.cancel();
-            return;
+    const QList<int> targets = fieldTargets(dest, *source, 1, options);
+    const int ic = dest.fieldIndex(u"IC");
+    // Each record sets every field it carries, so the one record ends as the last one leaves it:
+    // only that one goes through the table.
+    int last = -1;
+    for (int r = 0; r < source->recordTotal(); ++r) {
+        if (!source->isDeleted(r)) {
+            last = r;
+            advance();
         }
-        m_dest.setValue(u"TypZar", QStringLiteral("2"));
-        const QString establishment = m_dest.value(u"IdfProv");
-        const QString boiler = m_dest.value(u"CisKot");
-        for (const DeviceCategory &c : std::as_const(m_categories)) {
-            if (c.combustion && c.establishment == establishment && c.boiler == boiler) {
-                m_dest.setValue(u"TypZar", QStringLiteral("1"));
-                break;
-            }
-        }
-        if (!m_dest.post())
-            m_dest.cancel();
     }
-
-    store::DbfTable &m_dest;
-    const SourceTable &m_source;
-    const int m_n;
-    const LoadOptions &m_options;
-    const QString m_currentIC;
-    DeviceCategories &m_categories;
-    QList<int> m_targets; // destination field of each source field, -1 for none
-    int m_icIndex = -1;
-    bool m_noteCategory = false;
-    bool m_fuelType = false;
-};
+    if (last >= 0) {
+        const int r = last;
+        if (!(dest.first() && dest.edit()))
+            return false;
+        for (int f = 0; f < targets.size(); ++f) {
+            const int target = targets.at(f);
+            if (target < 0)
+                continue;
+            dest.setValue(target, source->value(r, f));
+            if (dest.value(target) == u"000")
+                dest.setValue(target, QString());
+        }
+        if (ic >= 0)
+            dest.setValue(ic, currentIC);
+        if (!dest.post())
+            return false;
+        if (!(dest.edit() && dest.setValue(u"Rok", QStringLiteral("2005")) && dest.post()))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -190,6 +265,15 @@ bool SourceSet::read(const QString &base, const store::Database &current, QStrin
     for (int n = 1; n <= 8; ++n) {
         if (store::paths::fileExists(tablePath(base, n)))
             present.append(n);
+    }
+    // A file that belongs to no set (the configuration file, say) would leave an empty database.
+    if (present.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Vybraný soubor nepatří k žádné databázi: tabulky \"%1\" až \"%2\" neexistují. "
+                                    "Vyberte jednu z osmi tabulek databáze nebo její zálohy. Současná databáze "
+                                    "zůstala beze změny.")
+                         .arg(tablePath(base, 1), tablePath(base, 8));
+        return false;
     }
     // Loading deletes the current database first: a set that holds one of its tables would be
     // gone before it is read.
@@ -240,37 +324,67 @@ qint64 SourceSet::valueCount() const
     return total;
 }
 
-void transferSourceSet(store::Database &db, const SourceSet &set, const LoadOptions &options,
-                       store::Progress &progress, Questions &questions)
+bool transferSourceSet(store::Database &db, const SourceSet &set, const LoadOptions &options,
+                       store::Progress &progress, Questions &questions, QString *error)
 {
     // The gauge counts the values carried, so that it moves evenly over the whole load.
     const qint64 total = set.valueCount();
     const int scale = total > std::numeric_limits<int>::max() ? int(total / std::numeric_limits<int>::max() + 1) : 1;
     progress.setMaximum(int(total / scale));
     qint64 done = 0;
+    int shownPercent = -1;
 
+    QString message;
+    const QString currentIC = db.currentIC();
+    bool ok = db.beginNewDatabase(currentIC, &message);
     DeviceCategories categories;
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; ok && n <= 8; ++n) {
         const SourceTable *source = set.table(n);
         if (!source) {
-            questions.information(QStringLiteral("Tabulka \"%1\" neexistuje.").arg(set.path(n)));
-            continue;
+            const QString path = store::paths::resolve(set.path(n));
+            questions.information(QFileInfo(path).isDir()
+                                      ? QStringLiteral("Místo tabulky \"%1\" je adresář stejného jména; tabulka "
+                                                       "-%2 zůstane prázdná.")
+                                            .arg(path)
+                                            .arg(n)
+                                      : QStringLiteral("Tabulka \"%1\" neexistuje.").arg(set.path(n)));
         }
-        store::DbfTable &dest = db.table(n);
-        // The screens' controls follow the table again once the table is filled.
-        dest.disableControls();
-        RecordTransfer transfer(dest, *source, n, options, db.currentIC(), categories);
-        for (int r = 0; r < source->recordTotal(); ++r) {
-            if (source->isDeleted(r))
-                continue;
-            transfer.run(r);
-            done += source->fieldCount();
-            progress.setPosition(int(done / scale));
+        const int fields = source ? source->fieldCount() : 0;
+        // The gauge shows a percentage: it is told only when that changes, not at every record.
+        const auto advance = [&] {
+            done += fields;
+            const int percent = total > 0 ? int(done * 100 / total) : 0;
+            if (percent != shownPercent) {
+                shownPercent = percent;
+                progress.setPosition(int(done / scale));
+            }
+        };
+        if (n == 1) {
+            store::DbfTable dest;
+            dest.setFileName(db.newTablePath(1));
+            dest.setSyncEachPost(false); // synced once, when it is closed
+            store::operator_rules::attach(dest);
+            ok = db.writeNewTable(1, {}, &message) && transferOperator(dest, source, options, currentIC, advance);
+            if (!dest.close())
+                ok = false;
+            if (!ok && message.isEmpty())
+                message = dest.errorString();
+        } else {
+            store::TableWriter out;
+            ok = out.open(db.newTablePath(n), store::schemas::sheetFields(n), &message)
+                 && (!source || transferRecords(out, *source, n, options, currentIC, categories, advance))
+                 && out.commit(&message);
         }
-        dest.first();
-        dest.enableControls();
+    }
+    ok = ok && db.installNewDatabase(&message);
+    if (!ok) {
+        db.abandonNewDatabase();
+        if (error)
+            *error = QStringLiteral("Databázi se nepodařilo načíst: %1\nSoučasná databáze zůstala beze změny.").arg(message);
+        return false;
     }
     progress.setPosition(int(total / scale));
+    return true;
 }
 
 } // namespace transfer

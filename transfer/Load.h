@@ -70,11 +70,13 @@ private:
     std::array<std::optional<SourceTable>, 8> m_tables;
 };
 
-// Fills the freshly created current database from the set, table by table, through the shared
-// table objects, so that the operator table's rules act on its record. A missing source table
-// is reported with an information message and its sheet table stays empty; a record whose post
-// fails is dropped. Sets the progress window's maximum and advances it.
-void transferSourceSet(store::Database &db, const SourceSet &set, const LoadOptions &options,
-                       store::Progress &progress, Questions &questions);
+// Replaces the current database by the set, for the current operator number: a new database is
+// built beside Data, each table written whole (table -1 through a table object with the operator
+// table's rules, which act on every post), and takes the place of the current one only when all
+// eight are complete. A missing source table is reported with an information message and its
+// sheet table stays empty. On any failure the current database stays as it was, byte for byte,
+// and error says what failed. Sets the progress window's maximum and advances it.
+bool transferSourceSet(store::Database &db, const SourceSet &set, const LoadOptions &options,
+                       store::Progress &progress, Questions &questions, QString *error);
 
 } // namespace transfer

@@ -3,9 +3,23 @@
 #include "Files.h"
 
 #include "store/Codepage.h"
+#include "store/Czech.h"
 #include "store/DbfFormat.h"
+#include "store/FileIo.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDate>
+#include <QLocale>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace transfer {
@@ -53,6 +67,54 @@ const Layout *layoutOf(quint8 version)
     }
 }
 
+quint64 bigEndian(const char *p, int size)
+{
+    quint64 v = 0;
+    for (int i = 0; i < size; ++i)
+        v = (v << 8) | quint8(p[i]);
+    return v;
+}
+
+quint64 littleEndian(const char *p, int size)
+{
+    quint64 v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | quint8(p[i]);
+    return v;
+}
+
+// A double as its shortest decimal text with '.', as the sheets store numbers.
+QByteArray numberText(double d)
+{
+    if (!std::isfinite(d))
+        return QByteArray();
+    QByteArray text = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    if (text.contains('e'))
+        text = QByteArray::number(d, 'f', QLocale::FloatingPointShortest);
+    return text;
+}
+
+// The bytes of a whole file: mapped when it can be, else read.
+bool mapWholeFile(const QString &path, std::shared_ptr<store::io::MappedFile> *map, QByteArray *bytes, QString *error)
+{
+    if (store::io::mappingEnabled()) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            auto mapped = std::make_shared<store::io::MappedFile>();
+            if (mapped->map(fd, qint64(st.st_size))) {
+                ::close(fd);
+                *bytes = QByteArray::fromRawData(mapped->data(), qsizetype(mapped->size()));
+                *map = std::move(mapped);
+                return true;
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return files::readWholeFile(path, bytes, error);
+}
+
 } // namespace
 
 bool SourceTable::read(const QString &path, QString *error)
@@ -63,8 +125,10 @@ bool SourceTable::read(const QString &path, QString *error)
     m_data.clear();
     m_recordTotal = m_liveRecords = 0;
 
+    // Mapped from the page cache where it can be: a fresh buffer faults page by page.
     QByteArray bytes;
-    if (!files::readWholeFile(path, &bytes, error))
+    m_map.reset();
+    if (!mapWholeFile(path, &m_map, &bytes, error))
         return false;
     const auto fail = [&](const QString &message) {
         if (error)
@@ -79,6 +143,7 @@ bool SourceTable::read(const QString &path, QString *error)
     const Layout *layout = size > 0 ? layoutOf(quint8(p[0])) : nullptr;
     if (!layout)
         return fail(notTable);
+    m_dbase7 = layout == &kDbase7;
     if (size < layout->firstDescriptor)
         return fail(cutHeader);
     const quint32 declaredCount = getU32(p + 4);
@@ -103,6 +168,7 @@ bool SourceTable::read(const QString &path, QString *error)
         const char type = d[layout->typeAt];
         f.width = int(quint8(d[layout->widthAt]));
         f.offset = offset;
+        f.type = type;
         const bool knownType = (type >= 'A' && type <= 'Z') || type == '@' || type == '+' || type == '0';
         if (f.name.isEmpty() || f.width == 0 || !knownType)
             return fail(QStringLiteral("Soubor \"%1\" není tabulka dBase: popis pole č. %2 je poškozený.")
@@ -117,22 +183,17 @@ bool SourceTable::read(const QString &path, QString *error)
     if (m_fields.isEmpty())
         return fail(QStringLiteral("Tabulka \"%1\" nemá žádné pole.").arg(path));
     if (headerLength < pos + 1)
-        return fail(QStringLiteral("Soubor \"%1\" není tabulka dBase: délka hlavičky %2 neodpovídá %3 polím.")
-                        .arg(path)
-                        .arg(headerLength)
-                        .arg(m_fields.size()));
+        return fail(store::dbf::headerLengthTooShort(path, headerLength, m_fields.size()));
     if (headerLength > size)
-        return fail(cutHeader);
+        return fail(store::dbf::headerLengthPastEnd(path, headerLength, size));
 
     // The records lie one after another from the end of the header, each the deletion mark
     // followed by the fields.
     m_recordLength = offset;
     const qint64 held = (size - headerLength) / m_recordLength;
     if (qint64(declaredCount) > held)
-        return fail(QStringLiteral("Soubor \"%1\" je neúplný: hlavička uvádí %2 záznamů, soubor jich obsahuje %3.")
-                        .arg(path)
-                        .arg(declaredCount)
-                        .arg(held));
+        return fail(QStringLiteral("Soubor \"%1\" je neúplný: hlavička uvádí %2, v souboru je jich jen %3.")
+                        .arg(path, store::czech::recordsText(declaredCount), QString::number(held)));
     // More records than declared: a writer that stopped before updating the header, unless the
     // end byte follows the declared records and the rest is padding.
     qint64 count = held;
@@ -144,8 +205,8 @@ bool SourceTable::read(const QString &path, QString *error)
 
     m_headerLength = headerLength;
     m_recordTotal = int(count);
-    bytes.truncate(qsizetype(headerLength) + qsizetype(count) * m_recordLength);
-    m_data = std::move(bytes);
+    const qsizetype used = qsizetype(headerLength) + qsizetype(count) * m_recordLength;
+    m_data = m_map ? QByteArray::fromRawData(bytes.constData(), used) : bytes.left(used);
     for (int i = 0; i < m_fields.size(); ++i) {
         const QString key = m_fields.at(i).name.toLower();
         if (!m_fieldByName.contains(key))
@@ -175,10 +236,55 @@ bool SourceTable::isDeleted(int record) const
 
 QString SourceTable::value(int record, int field) const
 {
+    return store::codepage::fromCp852(valueBytes(record, field));
+}
+
+QByteArray SourceTable::valueBytes(int record, int field) const
+{
     if (record < 0 || record >= m_recordTotal || field < 0 || field >= m_fields.size())
-        return QString();
+        return QByteArray();
     const Field &f = m_fields.at(field);
-    return store::codepage::fromCp852(trimmedField(recordData(record) + f.offset, f.width));
+    const char *p = recordData(record) + f.offset;
+    switch (f.type) {
+    case 'D': { // YYYYMMDD
+        const QByteArray text = trimmedField(p, f.width);
+        const QDate date = QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyyMMdd"));
+        return date.isValid() ? date.toString(QStringLiteral("d.M.yyyy")).toLatin1() : QByteArray(text);
+    }
+    case 'L':
+        switch (f.width > 0 ? p[0] : ' ') {
+        case 'T': case 't': case 'Y': case 'y':
+            return QByteArrayLiteral("True");
+        case 'F': case 'f': case 'N': case 'n':
+            return QByteArrayLiteral("False");
+        default:
+            return QByteArray(); // '?' or blank: no value
+        }
+    case 'I':
+    case '+':
+        if (f.width == 4) {
+            // dBase 7 stores the integer big-endian with its sign bit flipped, FoxPro little-endian.
+            const quint32 raw = m_dbase7 ? quint32(bigEndian(p, 4)) ^ 0x80000000u : quint32(littleEndian(p, 4));
+            return QByteArray::number(qint32(raw));
+        }
+        break;
+    case 'O':
+        if (f.width == 8 && m_dbase7) {
+            // Ordered bytes: a positive number has its sign bit set, a negative one all bits inverted.
+            quint64 raw = bigEndian(p, 8);
+            raw = (raw & (quint64(1) << 63)) ? raw ^ (quint64(1) << 63) : ~raw;
+            return numberText(std::bit_cast<double>(raw));
+        }
+        break;
+    case 'B':
+        if (f.width == 8 && !m_dbase7)
+            return numberText(std::bit_cast<double>(littleEndian(p, 8)));
+        break;
+    default:
+        break;
+    }
+    // Character fields, numbers kept as text (N, F) and every other kind: the text as it stands.
+    return trimmedField(p, f.width);
 }
 
 } // namespace transfer

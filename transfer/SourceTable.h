@@ -5,6 +5,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+namespace store::io {
+class MappedFile;
+}
+
 namespace transfer {
 
 // A source table of a load, read whole into memory and checked before the current database is
@@ -20,6 +26,7 @@ public:
         QString name; // as the file spells it
         int offset = 0;
         int width = 0;
+        char type = 'C';
     };
 
     // Reads and checks the file. A file that is not a table, has a damaged or cut header, or
@@ -36,12 +43,18 @@ public:
     int recordTotal() const { return m_recordTotal; }
     int liveRecordCount() const { return m_liveRecords; }
     bool isDeleted(int record) const;
+    // The text the field gives: a character field trimmed at both ends, a number as its decimal
+    // text ("8000", "12.5"), a date as d.M.yyyy, a logical as "True" or "False".
     QString value(int record, int field) const;
+    // The same text in code page 852, as the sheet tables store it; a character field's bytes as
+    // they stand, not copied.
+    QByteArray valueBytes(int record, int field) const;
 
 private:
     const char *recordData(int record) const;
 
     QString m_path;
+    std::shared_ptr<store::io::MappedFile> m_map; // the file's bytes, when mapped
     QByteArray m_data;
     QList<Field> m_fields;
     QHash<QString, int> m_fieldByName; // lower case
@@ -49,6 +62,7 @@ private:
     int m_recordLength = 0;
     int m_recordTotal = 0;
     int m_liveRecords = 0;
+    bool m_dbase7 = false; // numbers stored in binary the dBase 7 way (big-endian, sign bit flipped)
 };
 
 } // namespace transfer

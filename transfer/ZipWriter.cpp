@@ -10,9 +10,14 @@
 #include <QFileInfo>
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <cerrno>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace transfer {
 
@@ -80,6 +85,108 @@ struct FileSource
     }
 };
 
+// One file deflated ahead of the archive (raw deflate at level 9, as the zip writer's own), so that
+// the eight files are compressed at once, each on a thread of its own.
+struct Deflated
+{
+    QString path;
+    QByteArray data;
+    quint32 crc = 0;
+    qint64 size = 0;
+    time_t mtime = 0;
+    QString error;
+    bool ok = false;
+
+    void run()
+    {
+        QByteArray bytes;
+        if (!files::readWholeFile(path, &bytes, &error))
+            return;
+        size = bytes.size();
+        crc = quint32(::crc32(::crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
+        z_stream z {};
+        if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+            error = QStringLiteral("nedostatek paměti");
+            return;
+        }
+        data.resize(qsizetype(deflateBound(&z, uLong(bytes.size()))));
+        z.next_in = reinterpret_cast<Bytef *>(bytes.data());
+        z.avail_in = uInt(bytes.size());
+        z.next_out = reinterpret_cast<Bytef *>(data.data());
+        z.avail_out = uInt(data.size());
+        const int result = deflate(&z, Z_FINISH);
+        data.truncate(qsizetype(z.total_out));
+        deflateEnd(&z);
+        if (result != Z_STREAM_END) {
+            error = QStringLiteral("chyba komprese");
+            return;
+        }
+        ok = true;
+    }
+};
+
+// A zip source of data deflated already: the zip writer stores it as it stands.
+struct DeflatedSource
+{
+    const Deflated *file = nullptr;
+    qint64 offset = 0;
+    zip_error_t error {};
+
+    static zip_int64_t callback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto *self = static_cast<DeflatedSource *>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            self->offset = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const qint64 n = std::min<qint64>(qint64(length), self->file->data.size() - self->offset);
+            std::memcpy(data, self->file->data.constData() + self->offset, size_t(n));
+            self->offset += n;
+            return n;
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &self->error);
+            if (!st)
+                return -1;
+            zip_stat_init(st);
+            st->size = zip_uint64_t(self->file->size);
+            st->comp_size = zip_uint64_t(self->file->data.size());
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->crc = self->file->crc;
+            st->mtime = self->file->mtime;
+            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+            // What the writer's own deflate at level 9 marks: maximum compression (bit 1).
+            auto *attributes = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, data, length, &self->error);
+            if (!attributes)
+                return -1;
+            attributes->valid |= ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+            attributes->general_purpose_bit_flags = 0x0002;
+            attributes->general_purpose_bit_mask = 0x0006;
+            return sizeof(zip_file_attributes_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&self->error);
+            delete self;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                  ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+        default:
+            zip_error_set(&self->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
+
 QString zipErrorText(zip_error_t *error)
 {
     switch (zip_error_code_zip(error)) {
@@ -100,16 +207,23 @@ QString zipErrorText(zip_error_t *error)
 
 } // namespace
 
-bool writeZip(const QString &archive, const QStringList &files, const ZipProgress &progress, QString *error)
+namespace {
+
+QString archiveFailure(const QString &archive, const QString &reason)
+{
+    return QStringLiteral("Archiv \"%1\" se nepodařilo vytvořit: %2.").arg(archive, reason);
+}
+
+// Writes the archive of the entries: each one's source made by makeSource (nullptr when it
+// cannot be made), stored under its name, deflated at level 9.
+bool writeArchive(const QString &archive, const QStringList &names,
+                  const std::function<zip_source_t *(zip_t *, qsizetype)> &makeSource, QString *error)
 {
     const auto fail = [&](const QString &reason) {
         if (error)
-            *error = QStringLiteral("Archiv \"%1\" se nepodařilo vytvořit: %2.").arg(archive, reason);
+            *error = archiveFailure(archive, reason);
         return false;
     };
-
-    if (QFileInfo(archive).isDir())
-        return fail(store::reasonText(EISDIR));
     int code = 0;
     zip_t *za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!za) {
@@ -119,8 +233,85 @@ bool writeZip(const QString &archive, const QStringList &files, const ZipProgres
         zip_error_fini(&e);
         return fail(reason);
     }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        zip_source_t *source = makeSource(za, i);
+        const QByteArray name = names.at(i).toUtf8();
+        const zip_int64_t index =
+            source ? zip_file_add(za, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0 || zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0) {
+            if (source && index < 0)
+                zip_source_free(source);
+            const QString reason = zipErrorText(zip_get_error(za));
+            zip_discard(za);
+            return fail(reason);
+        }
+    }
+    // The sources are read (and compressed) and written here; every error of theirs appears here.
+    if (zip_close(za) != 0) {
+        const QString reason = zipErrorText(zip_get_error(za));
+        zip_discard(za);
+        store::paths::removeFile(archive);
+        return fail(reason);
+    }
+    return true;
+}
 
-    for (const QString &path : files) {
+QStringList bareNames(const QStringList &files)
+{
+    QStringList names;
+    for (const QString &path : files)
+        names.append(store::paths::fileNameOf(path));
+    return names;
+}
+
+} // namespace
+
+bool writeZipParallel(const QString &archive, const QStringList &files, const ZipProgress &progress, QString *error)
+{
+    if (QFileInfo(archive).isDir()) {
+        if (error)
+            *error = archiveFailure(archive, store::reasonText(EISDIR));
+        return false;
+    }
+    std::vector<Deflated> deflated(std::size_t(files.size()));
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < deflated.size(); ++i) {
+        deflated[i].path = files.at(qsizetype(i));
+        deflated[i].mtime = QFileInfo(files.at(qsizetype(i))).lastModified().toSecsSinceEpoch();
+        threads.emplace_back([&file = deflated[i]] { file.run(); });
+    }
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+        threads[i].join();
+        if (deflated[i].ok && progress)
+            progress(store::paths::fileNameOf(deflated[i].path), deflated[i].size);
+    }
+    for (const Deflated &d : deflated) {
+        if (!d.ok) {
+            if (error)
+                *error = archiveFailure(archive, d.error);
+            return false;
+        }
+    }
+    return writeArchive(archive, bareNames(files), [&](zip_t *za, qsizetype i) -> zip_source_t * {
+        auto state = std::make_unique<DeflatedSource>();
+        state->file = &deflated[std::size_t(i)];
+        zip_error_init(&state->error);
+        zip_source_t *source = zip_source_function(za, &DeflatedSource::callback, state.get());
+        if (source)
+            state.release(); // the source owns it now and frees it with ZIP_SOURCE_FREE
+        return source;
+    }, error);
+}
+
+bool writeZip(const QString &archive, const QStringList &files, const ZipProgress &progress, QString *error)
+{
+    if (QFileInfo(archive).isDir()) {
+        if (error)
+            *error = archiveFailure(archive, store::reasonText(EISDIR));
+        return false;
+    }
+    return writeArchive(archive, bareNames(files), [&](zip_t *za, qsizetype i) -> zip_source_t * {
+        const QString &path = files.at(i);
         const QFileInfo info(path);
         auto state = std::make_unique<FileSource>();
         state->path = path;
@@ -130,35 +321,10 @@ bool writeZip(const QString &archive, const QStringList &files, const ZipProgres
         state->mtime = info.lastModified().toSecsSinceEpoch();
         zip_error_init(&state->error);
         zip_source_t *source = zip_source_function(za, &FileSource::callback, state.get());
-        if (!source) {
-            const QString reason = zipErrorText(zip_get_error(za));
-            zip_discard(za);
-            return fail(reason);
-        }
-        state.release(); // the source owns it now and frees it with ZIP_SOURCE_FREE
-        const QByteArray name = store::paths::fileNameOf(path).toUtf8();
-        const zip_int64_t index = zip_file_add(za, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            const QString reason = zipErrorText(zip_get_error(za));
-            zip_discard(za);
-            return fail(reason);
-        }
-        if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0) {
-            const QString reason = zipErrorText(zip_get_error(za));
-            zip_discard(za);
-            return fail(reason);
-        }
-    }
-
-    // The files are read, compressed and written here; every error of theirs appears here.
-    if (zip_close(za) != 0) {
-        const QString reason = zipErrorText(zip_get_error(za));
-        zip_discard(za);
-        store::paths::removeFile(archive);
-        return fail(reason);
-    }
-    return true;
+        if (source)
+            state.release(); // the source owns it now and frees it with ZIP_SOURCE_FREE
+        return source;
+    }, error);
 }
 
 } // namespace transfer

@@ -16,4 +16,8 @@ using ZipProgress = std::function<void(const QString &fileName, qint64 bytes)>;
 // message when the archive could not be written; nothing is left at the path then.
 bool writeZip(const QString &archive, const QStringList &files, const ZipProgress &progress, QString *error);
 
+// The same archive, its files deflated in parallel, one thread each, before the archive is
+// written; progress is told once per file.
+bool writeZipParallel(const QString &archive, const QStringList &files, const ZipProgress &progress, QString *error);
+
 } // namespace transfer

@@ -78,6 +78,36 @@ TEST_F(Shell, TheMainWindowHasAFixedSize)
     EXPECT_EQ(main->FormProgres->position(), 100);
 }
 
+// Counts the progress window's appearances.
+class ShowCounter : public QObject
+{
+public:
+    int shown = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<ui::TFormProgres *>(watched))
+            ++shown;
+        return false;
+    }
+};
+
+TEST(StartUp, TheProgressWindowShowsOnlyWhenTheStartUpTakesLong)
+{
+    for (const auto &[after, expected] : {std::pair {300, 0}, std::pair {0, 1}}) {
+        TestDir dir;
+        ShowCounter counter;
+        qApp->installEventFilter(&counter);
+        {
+            app::TFormMain main;
+            main.createWindows(after);
+            EXPECT_EQ(main.FormProgres->position(), 100);
+            EXPECT_FALSE(main.FormProgres->isVisible());
+        }
+        qApp->removeEventFilter(&counter);
+        EXPECT_EQ(counter.shown, expected) << after;
+    }
+}
+
 // Types a number into the operator number dialog and presses OK.
 std::function<int(QDialog *)> enterNumber(const QString &digits)
 {
@@ -208,7 +238,8 @@ TEST_F(Shell, ADamagedTableIsReportedAndOpenedAllTheSame)
     startProgram();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.at(0).icon, ui::MsgIcon::Warning);
-    EXPECT_TRUE(dialogs.messages.at(0).text.contains(QStringLiteral("Počet záznamů")));
+    EXPECT_TRUE(dialogs.messages.at(0).text.contains(QStringLiteral("hlavička uvádí 5 záznamů")))
+        << dialogs.messages.at(0).text.toStdString();
     EXPECT_TRUE(main->PanelTab[2]->isVisibleTo(main.get()));
 }
 

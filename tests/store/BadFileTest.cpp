@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     putU16(b, 8, 4000);
                     return b;
                 },
-                "neúplný"}),
+                "hlavička tabulky uvádí délku 4000 bajtů, soubor má jen 97 bajtů"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Record numbers and rows from outside the table, down to the ends of int: refused with the
@@ -179,8 +179,11 @@ TEST_F(HeaderWarnings, RecordCountFromTheFileLengthIsUsed)
     t.setFileName(path);
     ASSERT_TRUE(t.open());
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings.at(0).contains(QStringLiteral("Počet záznamů"))) << warnings.at(0).toStdString();
-    EXPECT_TRUE(warnings.at(0).contains(QStringLiteral("Použije se 3")));
+    // What it means and what to do, in Czech with the right plural.
+    EXPECT_TRUE(warnings.at(0).contains(QStringLiteral("hlavička uvádí 7 záznamů, v souboru je jich jen 3")))
+        << warnings.at(0).toStdString();
+    EXPECT_TRUE(warnings.at(0).contains(QStringLiteral("chybějí nebo jsou nečitelné")));
+    EXPECT_TRUE(warnings.at(0).contains(QStringLiteral("zálohy")));
     EXPECT_EQ(t.recordCount(), 3);
     t.close();
     EXPECT_EQ(TestDir::readBytes(path), b); // opening alone changes nothing

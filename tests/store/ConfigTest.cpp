@@ -28,8 +28,8 @@ TEST(Config, OnlyTheFirstTenCharactersOfTheFirstLineCount)
         {"123456789012345\r\nsecond line\r\n", "1234567890"},
         {"0000000123\r\n", "0000000123"},
         {"42", "42"},
-        {"", ""},
-        {"\r\n9999999999\r\n", ""},
+        // An editor's byte-order mark before a valid number is no part of it.
+        {"\xEF\xBB\xBF" "0000000123\r\n", "0000000123"},
     };
     for (const auto &c : cases) {
         TestDir dir;
@@ -37,6 +37,37 @@ TEST(Config, OnlyTheFirstTenCharactersOfTheFirstLineCount)
         const config::ReadResult r = config::readCurrentIC();
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.currentIC, QString::fromLatin1(c.expected)) << c.content.toStdString();
+    }
+}
+
+// The number names the table files: anything but digits would open files elsewhere, or none.
+TEST(Config, AnythingButANumberGivesAMessageAndNoDatabase)
+{
+    const struct
+    {
+        QByteArray content;
+        const char *shown; // what the message says the file holds
+    } cases[] = {
+        {"../../x\r\n", "„../../x“"},
+        {"..\\..\\x", "„..\\..\\x“"},
+        {"12ab", "„12ab“"},
+        {QByteArray("12\0" "34", 5), "„12[00]34“"},
+        {"  123", "„  123“"},
+        {"\xEF\xBB\xBF", "prázdný"},
+        {"", "prázdný"},
+        {"\r\n9999999999\r\n", "prázdný"},
+    };
+    for (const auto &c : cases) {
+        TestDir dir;
+        TestDir::writeBytes(dir.file(QStringLiteral("VELTCfg.txt")), c.content);
+        const config::ReadResult r = config::readCurrentIC();
+        EXPECT_FALSE(r.ok) << c.content.toStdString();
+        EXPECT_TRUE(r.currentIC.isEmpty());
+        EXPECT_TRUE(r.error.contains(QStringLiteral("VELTCfg.txt"))) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.shown))) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QStringLiteral("bez databáze")));
+        // The file is left for the user to mend.
+        EXPECT_EQ(TestDir::readBytes(dir.file(QStringLiteral("VELTCfg.txt"))), c.content);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "support/Faults.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +161,24 @@ TEST_F(Backup, ReportsEveryFileMissingFromAPartialBackup)
     // No half-written copy is left beside the files.
     for (const QString &name : files(target()))
         EXPECT_FALSE(name.endsWith(QStringLiteral(".tmp"))) << name.toStdString();
+}
+
+TEST_F(Backup, ABackupThatCopiedNothingSaysSoAndWhyOnce)
+{
+    QString message;
+    {
+        // The target takes no byte: a full or write-protected disk.
+        const FullDiskAfter full(0);
+        const transfer::BackupResult result = backup();
+        EXPECT_TRUE(result.copied.isEmpty());
+        EXPECT_EQ(result.missing.size(), 17);
+    }
+    ASSERT_EQ(questions.asked.size(), 1);
+    message = questions.asked.first().text;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Záloha nebyla vytvořena"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("žádný soubor")));
+    EXPECT_TRUE(message.contains(QStringLiteral("Důvod: na disku není dost místa.")));
+    EXPECT_LE(message.count(u'\n'), 2) << message.toStdString();
 }
 
 } // namespace

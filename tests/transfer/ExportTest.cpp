@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "transfer/ZipWriter.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -281,6 +283,50 @@ TEST_F(Export, OtherFilesOfTheWorkDirectoryStayOutOfTheArchive)
                  {{{QStringLiteral("Nazev"), QStringLiteral("Jiný provozovatel")}}});
     ASSERT_TRUE(exportTo(folder()));
     EXPECT_EQ(entries(archive()), tableNames());
+}
+
+TEST_F(Export, TheEntriesAreNamedInTheProgramsSpellingWhateverTheFilesOnDisk)
+{
+    db.CloseTables();
+    for (int n = 1; n <= 8; ++n) {
+        const QString name = dir.file(QStringLiteral("Data/%1-%2.dbf").arg(db.currentIC()).arg(n));
+        ASSERT_TRUE(QFile::rename(name, name.left(name.size() - 3) + QStringLiteral("DBF")));
+    }
+    ASSERT_TRUE(db.OpenDatabase().isEmpty());
+    ASSERT_TRUE(db.allAvailable());
+    ASSERT_TRUE(exportTo(folder()));
+    EXPECT_EQ(entries(archive()), tableNames());
+}
+
+TEST_F(Export, AMissingFolderIsNamedAsAMissingFolder)
+{
+    EXPECT_FALSE(transfer::ExportDatabase(db, dir.file(QStringLiteral("nikde/")), progress, questions));
+    const QStringList errors = questions.texts(ScriptedQuestions::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("cílový adresář"))) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("nikde")));
+    EXPECT_FALSE(errors.first().contains(QStringLiteral("soubor neexistuje")));
+}
+
+// The files deflated in parallel make the archive that the zip writer makes of them alone.
+TEST_F(Export, TheArchiveDeflatedInParallelIsTheSameArchive)
+{
+    QStringList files;
+    for (int n = 1; n <= 8; ++n)
+        files.append(db.table(n).filePath());
+    QDir().mkpath(folder());
+    QString error;
+    qint64 serialBytes = 0;
+    qint64 parallelBytes = 0;
+    ASSERT_TRUE(transfer::writeZip(folder(QStringLiteral("serial.zip")), files,
+                                   [&](const QString &, qint64 bytes) { serialBytes += bytes; }, &error))
+        << error.toStdString();
+    ASSERT_TRUE(transfer::writeZipParallel(folder(QStringLiteral("parallel.zip")), files,
+                                           [&](const QString &, qint64 bytes) { parallelBytes += bytes; }, &error))
+        << error.toStdString();
+    EXPECT_EQ(TestDir::readBytes(folder(QStringLiteral("parallel.zip"))), TestDir::readBytes(folder(QStringLiteral("serial.zip"))));
+    EXPECT_EQ(parallelBytes, serialBytes);
+    EXPECT_EQ(run(QStringLiteral("unzip"), {QStringLiteral("-tq"), folder(QStringLiteral("parallel.zip"))}).exitCode, 0);
 }
 
 } // namespace

@@ -14,6 +14,17 @@
 #include <QDir>
 #include <QFile>
 
+#include "support/Faults.h"
+#include "store/Config.h"
+#include "store/Paths.h"
+#include "transfer/SourceTable.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <bit>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,9 +69,7 @@ protected:
         transfer::SourceSet set;
         if (!set.read(base, db, &error))
             return false;
-        QString message;
-        EXPECT_TRUE(db.CreateEmptyDatabase(db.currentIC(), &message)) << message.toStdString();
-        transfer::transferSourceSet(db, set, options, progress, questions);
+        EXPECT_TRUE(transfer::transferSourceSet(db, set, options, progress, questions, &error)) << error.toStdString();
         return true;
     }
 
@@ -520,32 +529,6 @@ TEST_F(Load, SourceFieldNamesMatchInAnyLetterCase)
     EXPECT_EQ(device.value(QStringLiteral("IC")), kCurrentIC);
 }
 
-TEST_F(Load, ARecordWhosePostFailsIsDroppedAndTheRestLoaded)
-{
-    makeCurrent(kCurrentIC);
-    writeRecords(dir.file(QStringLiteral("zdroj/P-3.dbf")), store::schemas::sheetFields(3),
-                 {{{QStringLiteral("CisZar29"), QStringLiteral("001")}, {QStringLiteral("OdMes"), QStringLiteral("13")}},
-                  {{QStringLiteral("CisZar29"), QStringLiteral("666")}},
-                  {{QStringLiteral("CisZar29"), QStringLiteral("003")}, {QStringLiteral("DoMes"), QStringLiteral("5")}}});
-    transfer::SourceSet set;
-    ASSERT_TRUE(set.read(dir.file(QStringLiteral("zdroj/P")), db, &error)) << error.toStdString();
-    QString message;
-    ASSERT_TRUE(db.CreateEmptyDatabase(kCurrentIC, &message));
-    store::DbfTable &devices = db.table(3);
-    devices.onBeforePost = [&devices] { return devices.value(u"CisZar29") != u"666"; };
-    transfer::transferSourceSet(db, set, options(false, false), progress, questions);
-    devices.onBeforePost = nullptr;
-
-    const QList<Rec> result = loaded(3);
-    ASSERT_EQ(result.size(), 2);
-    EXPECT_EQ(result[0].value(QStringLiteral("CisZar29")), QStringLiteral("001"));
-    EXPECT_EQ(result[0].value(QStringLiteral("OdMes")), QStringLiteral("1"));
-    EXPECT_EQ(result[1].value(QStringLiteral("CisZar29")), QStringLiteral("003"));
-    EXPECT_EQ(result[1].value(QStringLiteral("DoMes")), QStringLiteral("5"));
-    EXPECT_EQ(devices.physicalRecordCount(), 2);
-    EXPECT_FALSE(devices.isEditing());
-}
-
 // The current database must survive a load that is refused.
 class Refused : public Load
 {
@@ -645,3 +628,253 @@ TEST_F(Refused, ASourceTableThatCannotBeRead)
 }
 
 } // namespace
+
+namespace {
+
+const QString kExamples = QStringLiteral(VELT_PROGRAM_DIR "/examples/");
+
+// Fuel records enough to need more room than a nearly full disk has.
+void writeFuelSource(const QString &base, int records)
+{
+    for (int n = 1; n <= 8; ++n)
+        QFile::copy(kExamples + QStringLiteral("%1-%2.dbf").arg(kSampleIC).arg(n), base + QStringLiteral("-%1.dbf").arg(n));
+    QList<Rec> fuels;
+    for (int i = 0; i < records; ++i)
+        fuels.append({{QStringLiteral("IdfProv"), QStringLiteral("724810011")},
+                      {QStringLiteral("DruhPal"), QString::number(i)}});
+    QFile::remove(base + QStringLiteral("-4.dbf"));
+    writeRecords(base + QStringLiteral("-4.dbf"), store::schemas::sheetFields(4), fuels);
+}
+
+} // namespace
+
+// A load onto a full disk: the new database is built beside Data and never replaces the current
+// one half-made.
+TEST_F(Refused, OnAFullDiskTheCurrentDatabaseStaysByteForByte)
+{
+    QDir().mkpath(dir.file(QStringLiteral("zdroj")));
+    const QString base = dir.file(QStringLiteral("zdroj/P"));
+    writeFuelSource(base, 50);
+    const QByteArray config = TestDir::readBytes(store::config::configPath());
+    for (const qint64 room : {0, 6000, 30000}) {
+        transfer::SourceSet set;
+        ASSERT_TRUE(set.read(base, db, &error)) << error.toStdString();
+        QString message;
+        {
+            const FullDiskAfter full(room);
+            EXPECT_FALSE(transfer::transferSourceSet(db, set, options(false, false), progress, questions, &message));
+        }
+        EXPECT_TRUE(message.contains(QStringLiteral("není dost místa"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Současná databáze zůstala beze změny")));
+        EXPECT_TRUE(db.allAvailable()); // open again
+        db.CloseTables();
+        EXPECT_EQ(dataFiles(), before) << room;
+        EXPECT_EQ(TestDir::readBytes(store::config::configPath()), config);
+        EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("DataNova"))));
+    }
+    // With room the same load goes through.
+    transfer::SourceSet set;
+    ASSERT_TRUE(set.read(base, db, &error));
+    EXPECT_TRUE(transfer::transferSourceSet(db, set, options(false, false), progress, questions, &error))
+        << error.toStdString();
+    EXPECT_EQ(db.table(4).recordCount(), 50);
+}
+
+TEST(LoadOnTmpfs, OnAFullDiskTheCurrentDatabaseStaysByteForByte)
+{
+    TestDir dir;
+    const QString program = dir.file(QStringLiteral("program"));
+    QDir().mkpath(program);
+    const SmallDisk disk(program, 512 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "this environment cannot mount a tmpfs";
+    store::paths::setProgramDir(program);
+    QDir().mkpath(dir.file(QStringLiteral("zdroj")));
+    const QString base = dir.file(QStringLiteral("zdroj/P"));
+    writeFuelSource(base, 400); // about 230 kB of fuels
+
+    store::Database db;
+    QString error;
+    ASSERT_TRUE(db.CreateEmptyDatabase(QStringLiteral("0000000777"), &error)) << error.toStdString();
+    db.CloseTables();
+    const QMap<QString, QByteArray> data = [&] {
+        QMap<QString, QByteArray> files;
+        const QDir d(program + QStringLiteral("/Data"));
+        for (const QString &name : d.entryList(QDir::Files))
+            files.insert(name, TestDir::readBytes(d.filePath(name)));
+        return files;
+    }();
+    disk.fillLeaving(100 * 1024);
+
+    transfer::SourceSet set;
+    ASSERT_TRUE(set.read(base, db, &error)) << error.toStdString();
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+    EXPECT_FALSE(transfer::transferSourceSet(db, set, transfer::LoadOptions {}, progress, questions, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("není dost místa"))) << error.toStdString();
+    db.CloseTables();
+    for (auto it = data.cbegin(); it != data.cend(); ++it)
+        EXPECT_EQ(TestDir::readBytes(program + QStringLiteral("/Data/") + it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(QDir(program + QStringLiteral("/Data")).entryList(QDir::Files).size(), data.size());
+    store::paths::setProgramDir(dir.path());
+}
+
+TEST_F(Refused, ASetWithNoneOfTheEightTablesIsRefused)
+{
+    TestDir::writeBytes(dir.file(QStringLiteral("VELTCfg.txt")), "0012345678\r\n");
+    transfer::SourceSet set;
+    QString message;
+    EXPECT_FALSE(set.read(transfer::SourceSet::baseOf(dir.file(QStringLiteral("VELTCfg.txt"))), db, &message));
+    EXPECT_TRUE(message.contains(QStringLiteral("nepatří k žádné databázi"))) << message.toStdString();
+    EXPECT_EQ(dataFiles(), before);
+}
+
+TEST_F(Load, AFolderNamedLikeATableIsSaidToBeAFolder)
+{
+    makeCurrent(kCurrentIC);
+    QDir().mkpath(dir.file(QStringLiteral("zdroj/P-2.dbf")));
+    writeRecords(dir.file(QStringLiteral("zdroj/P-1.dbf")), store::schemas::sheetFields(1), {{}});
+    ASSERT_TRUE(load(dir.file(QStringLiteral("zdroj/P")), options(false, false))) << error.toStdString();
+    const QStringList told = questions.texts(ScriptedQuestions::Information);
+    ASSERT_EQ(told.size(), 7);
+    EXPECT_TRUE(told.at(0).contains(QStringLiteral("adresář stejného jména"))) << told.at(0).toStdString();
+    EXPECT_TRUE(told.at(0).contains(QStringLiteral("P-2.dbf")));
+    EXPECT_TRUE(told.at(1).endsWith(QStringLiteral("P-3.dbf\" neexistuje.")));
+}
+
+namespace {
+
+void putBig(QByteArray &b, int at, quint64 v, int size)
+{
+    for (int i = size - 1; i >= 0; --i, v >>= 8)
+        b[at + i] = char(v & 0xFF);
+}
+
+// A dBase 7 table of one record with fields of these types; each value given as its bytes.
+QByteArray dbase7Table(const QList<std::tuple<QString, char, QByteArray>> &fields)
+{
+    const int headerLength = 68 + 48 * int(fields.size()) + 1;
+    QByteArray b(headerLength, '\0');
+    b[0] = 0x04;
+    b[4] = 1;
+    int recordLength = 1;
+    for (int i = 0; i < fields.size(); ++i) {
+        const auto &[name, type, value] = fields.at(i);
+        const int d = 68 + 48 * i;
+        for (int k = 0; k < name.size(); ++k)
+            b[d + k] = name.at(k).toLatin1();
+        b[d + 32] = type;
+        b[d + 33] = char(value.size());
+        recordLength += int(value.size());
+    }
+    b[8] = char(headerLength & 0xFF);
+    b[9] = char(headerLength >> 8);
+    b[10] = char(recordLength & 0xFF);
+    b[11] = char(recordLength >> 8);
+    b[headerLength - 1] = 0x0D;
+    b.append(' ');
+    for (const auto &field : fields)
+        b.append(std::get<2>(field));
+    b.append(char(0x1A));
+    return b;
+}
+
+QByteArray dbase7Integer(qint32 v)
+{
+    QByteArray b(4, '\0');
+    putBig(b, 0, quint32(v) ^ 0x80000000u, 4);
+    return b;
+}
+
+QByteArray dbase7Double(double d)
+{
+    const quint64 bits = std::bit_cast<quint64>(d);
+    QByteArray b(8, '\0');
+    putBig(b, 0, (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63), 8);
+    return b;
+}
+
+} // namespace
+
+TEST_F(Load, FieldsOfOtherTypesAreTakenAsTheTextTheyGive)
+{
+    const QList<std::tuple<QString, char, QByteArray>> fields = {
+        {QStringLiteral("Cislo"), 'I', dbase7Integer(8000)},
+        {QStringLiteral("Zaporne"), 'I', dbase7Integer(-5)},
+        {QStringLiteral("Mnozstvi"), 'O', dbase7Double(12.5)},
+        {QStringLiteral("Ztrata"), 'O', dbase7Double(-2)},
+        {QStringLiteral("Datum"), 'D', QByteArray("20061231")},
+        {QStringLiteral("Prazdne"), 'D', QByteArray("        ")},
+        {QStringLiteral("Ano"), 'L', QByteArray("T")},
+        {QStringLiteral("Ne"), 'L', QByteArray("n")},
+        {QStringLiteral("Text"), 'N', QByteArray(" 12.50")},
+        {QStringLiteral("ProvHod"), 'I', dbase7Integer(8000)},
+        {QStringLiteral("IdfProv"), 'C', QByteArray("724810011")},
+    };
+    TestDir::writeBytes(dir.file(QStringLiteral("zdroj/P-3.dbf")), dbase7Table(fields));
+    transfer::SourceTable table;
+    ASSERT_TRUE(table.read(dir.file(QStringLiteral("zdroj/P-3.dbf")), &error)) << error.toStdString();
+    const QStringList expected = {QStringLiteral("8000"), QStringLiteral("-5"), QStringLiteral("12.5"),
+                                  QStringLiteral("-2"), QStringLiteral("31.12.2006"), QString(),
+                                  QStringLiteral("True"), QStringLiteral("False"), QStringLiteral("12.50"),
+                                  QStringLiteral("8000"), QStringLiteral("724810011")};
+    for (int f = 0; f < expected.size(); ++f)
+        EXPECT_EQ(table.value(0, f), expected.at(f)) << std::get<0>(fields.at(f)).toStdString();
+
+    // The load carries the text: the hours of a device 8000, not the integer's bytes.
+    makeCurrent(kCurrentIC);
+    ASSERT_TRUE(load(dir.file(QStringLiteral("zdroj/P")), options(false, false))) << error.toStdString();
+    const QList<Rec> devices = loaded(3);
+    ASSERT_EQ(devices.size(), 1);
+    EXPECT_EQ(devices[0].value(QStringLiteral("ProvHod")), QStringLiteral("8000"));
+}
+
+// The load writes each new table's records from the source's bytes; the table layer, given the
+// same values one by one, must store exactly the same bytes.
+TEST_F(Load, TheRecordsBuiltWholeEqualThoseTheTableLayerWouldPost)
+{
+    makeCurrent(kCurrentIC);
+    const store::FieldDefs fields = store::schemas::sheetFields(4);
+    QRandomGenerator random(16);
+    const QByteArray alphabet = QByteArray("  0001AZaz.,\"'") + QByteArray("\x80\x9F\xA0\xAC\xB5\xD2\xFD\xFE\xFF\x01\x1F", 11);
+    QList<QByteArray> raw;
+    for (int r = 0; r < 200; ++r) {
+        QByteArray record(1, ' ');
+        for (const store::FieldDef &f : fields) {
+            QByteArray value(f.width, ' ');
+            const int length = random.bounded(f.width + 1);
+            const int start = random.bounded(f.width - length + 1);
+            for (int i = 0; i < length; ++i)
+                value[start + i] = alphabet.at(random.bounded(int(alphabet.size())));
+            if (random.bounded(10) == 0 && f.width >= 3)
+                value = QByteArray("000").leftJustified(f.width, ' ');
+            record += value;
+        }
+        raw.append(record);
+    }
+    QDir().mkpath(dir.file(QStringLiteral("zdroj")));
+    ASSERT_TRUE(store::DbfTable::writeTableFile(dir.file(QStringLiteral("zdroj/P-4.dbf")), fields, raw, &error));
+    ASSERT_TRUE(load(dir.file(QStringLiteral("zdroj/P")), options(false, false))) << error.toStdString();
+
+    transfer::SourceTable source;
+    ASSERT_TRUE(source.read(dir.file(QStringLiteral("zdroj/P-4.dbf")), &error));
+    store::DbfTable plain;
+    plain.setFileName(dir.file(QStringLiteral("plain.dbf")));
+    plain.setFieldDefs(fields);
+    plain.setSyncEachPost(false);
+    ASSERT_TRUE(plain.create() && plain.open());
+    for (int r = 0; r < source.recordTotal(); ++r) {
+        ASSERT_TRUE(plain.append());
+        for (int f = 0; f < source.fieldCount(); ++f) {
+            const int target = plain.fieldIndex(source.fields().at(f).name);
+            plain.setValue(target, source.value(r, f));
+            if (plain.value(target) == u"000")
+                plain.setValue(target, QString());
+        }
+        plain.setValue(u"IC", kCurrentIC);
+        ASSERT_TRUE(plain.post());
+    }
+    ASSERT_EQ(db.table(4).physicalRecordCount(), plain.physicalRecordCount());
+    for (int r = 1; r <= plain.physicalRecordCount(); ++r)
+        ASSERT_EQ(db.table(4).rawRecord(r), plain.rawRecord(r)) << "record " << r;
+}

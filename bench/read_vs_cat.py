@@ -1,0 +1,26 @@
+#!/usr/bin/env python3
+"""Opening and reading every record of a full table -4 (65,535 records, 38 MB) as a whole process
+(read_probe), beside "cat" of the same file to /dev/null, alternately in the same run. The goal:
+the probe within 2 times cat. Usage: read_vs_cat.py <build dir with bench/read_probe> [runs]"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wholeprocess  # noqa: E402
+
+build = sys.argv[1]
+runs = int(sys.argv[2]) if len(sys.argv) > 2 else 40
+probe = os.path.join(build, "bench", "read_probe")
+
+with tempfile.TemporaryDirectory() as work:
+    table = os.path.join(work, "0000000001-4.dbf")
+    subprocess.run([probe, "--make", table], check=True)
+    commands = {
+        "cat": ["sh", "-c", 'exec cat "$0" > /dev/null', table],
+        "read_probe": [probe, table],
+    }
+    medians = wholeprocess.compare(commands, runs)
+    print(f"ratio (medians) {medians['read_probe'] / medians['cat']:.2f}")

@@ -1,0 +1,44 @@
+#include "DbfFormat.h"
+
+#include "Czech.h"
+
+namespace store::dbf {
+
+namespace {
+
+QString bytesText(qint64 n)
+{
+    return czech::counted(n, QStringLiteral("bajt"), QStringLiteral("bajty"), QStringLiteral("bajtů"));
+}
+
+} // namespace
+
+QString headerLengthPastEnd(const QString &path, qint64 headerLength, qint64 fileSize)
+{
+    return QStringLiteral("Soubor \"%1\" je poškozený: hlavička tabulky uvádí délku %2, soubor má jen %3.")
+        .arg(path, bytesText(headerLength), bytesText(fileSize));
+}
+
+QString headerLengthTooShort(const QString &path, qint64 headerLength, qint64 fields)
+{
+    return QStringLiteral("Soubor \"%1\" není tabulka dBase: délka hlavičky %2 neodpovídá %3.")
+        .arg(path, bytesText(headerLength),
+             czech::counted(fields, QStringLiteral("poli"), QStringLiteral("polím"), QStringLiteral("polím")));
+}
+
+QString recordCountWarning(const QString &path, qint64 declared, qint64 held)
+{
+    if (declared > held) {
+        return QStringLiteral("Tabulka \"%1\" je poškozená: hlavička uvádí %2, v souboru je jich jen %3. "
+                              "Záznamy na konci tabulky chybějí nebo jsou nečitelné. Tabulka se otevře se "
+                              "záznamy, které v souboru jsou; chybějící záznamy obnovíte načtením zálohy "
+                              "databáze (NAČÍST DATABÁZI).")
+            .arg(path, czech::recordsText(declared), QString::number(held));
+    }
+    return QStringLiteral("Hlavička tabulky \"%1\" uvádí %2, v souboru jich je %3: zápis posledních záznamů "
+                          "nebyl dokončen. Tabulka se otevře se všemi záznamy souboru; zkontrolujte její "
+                          "poslední záznamy, a jsou-li chybné, obnovte databázi ze zálohy (NAČÍST DATABÁZI).")
+        .arg(path, czech::recordsText(declared), QString::number(held));
+}
+
+} // namespace store::dbf

@@ -1,0 +1,111 @@
+#include "TableWriter.h"
+
+#include "DbfFormat.h"
+#include "FileIo.h"
+#include "Paths.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace store {
+
+namespace {
+constexpr qsizetype kBuffer = 1 << 18;
+}
+
+TableWriter::~TableWriter()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(m_workName.constData());
+    }
+}
+
+bool TableWriter::failed(QString *error)
+{
+    if (error)
+        *error = QStringLiteral("Tabulku \"%1\" nelze vytvořit: %2.").arg(m_path, reasonText(m_err));
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(m_workName.constData());
+        m_fd = -1;
+    }
+    return false;
+}
+
+bool TableWriter::open(const QString &path, const FieldDefs &defs, QString *error)
+{
+    m_path = path;
+    m_defs = defs;
+    m_workName = QFile::encodeName(io::workNameBeside(path));
+    m_fd = ::open(m_workName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_fd < 0) {
+        m_err = errno;
+        return failed(error);
+    }
+    m_buffer = DbfTable::headerBytes(defs, 0);
+    m_buffer.reserve(kBuffer + 4096);
+    m_offset = 0;
+    m_records = 0;
+    m_err = 0;
+    return true;
+}
+
+bool TableWriter::flush()
+{
+    if (m_err != 0)
+        return false;
+    if (!io::writeAll(m_fd, m_offset, m_buffer.constData(), m_buffer.size())) {
+        m_err = errno;
+        return false;
+    }
+    m_offset += m_buffer.size();
+    m_buffer.resize(0);
+    return true;
+}
+
+bool TableWriter::append(const char *record, qsizetype length)
+{
+    if (m_fd < 0 || m_err != 0)
+        return false;
+    m_buffer.append(record, length);
+    ++m_records;
+    return m_buffer.size() < kBuffer || flush();
+}
+
+bool TableWriter::commit(QString *error)
+{
+    if (m_fd < 0)
+        return false;
+    m_buffer.append(char(0x1A));
+    if (!flush())
+        return failed(error);
+    // The header's count, now that it is known.
+    char count[4];
+    dbf::putU32(count, m_records);
+    if (!io::writeAll(m_fd, 4, count, 4) || (m_sync && !io::syncData(m_fd))) {
+        m_err = errno;
+        return failed(error);
+    }
+    if (::close(m_fd) != 0) {
+        m_err = errno;
+        m_fd = -1;
+        ::unlink(m_workName.constData());
+        return failed(error);
+    }
+    m_fd = -1;
+    if (std::rename(m_workName.constData(), QFile::encodeName(m_path).constData()) != 0) {
+        m_err = errno;
+        ::unlink(m_workName.constData());
+        return failed(error);
+    }
+    if (m_sync)
+        io::syncDirectory(paths::directoryOf(m_path));
+    return true;
+}
+
+} // namespace store

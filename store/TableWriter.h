@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DbfTable.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace store {
+
+// Writes a whole table file record by record through a small buffer, beside its target under a
+// hidden work name, and puts it in the target's place only when commit() has it complete and on
+// the disk; a writer that is not committed leaves the target as it was and no work file. The
+// records are taken as they stand, each with its deletion mark.
+class TableWriter
+{
+public:
+    TableWriter() = default;
+    ~TableWriter();
+    TableWriter(const TableWriter &) = delete;
+    TableWriter &operator=(const TableWriter &) = delete;
+
+    bool open(const QString &path, const FieldDefs &defs, QString *error);
+    // A work copy that is deleted right after its use needs no sync to the disk.
+    void setSync(bool sync) { m_sync = sync; }
+    bool append(const char *record, qsizetype length);
+    bool append(const QByteArray &record) { return append(record.constData(), record.size()); }
+    bool commit(QString *error);
+
+private:
+    bool flush();
+    bool failed(QString *error);
+
+    QString m_path;
+    QByteArray m_workName;
+    FieldDefs m_defs;
+    int m_fd = -1;
+    QByteArray m_buffer;
+    qint64 m_offset = 0;  // where the buffer goes in the file
+    quint32 m_records = 0;
+    int m_err = 0;
+    bool m_sync = true;
+};
+
+} // namespace store
