@@ -22,6 +22,8 @@
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QInputMethodEvent>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -273,6 +275,28 @@ TEST_F(Controls, ChoosingARowInTheListMovesTheTable)
     EXPECT_EQ(table.row(), 0);
     EXPECT_EQ(grid.currentIndex().row(), 0);
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A list of short fields, as narrow as a sheet's "Seznam :", shows its columns whole and side by
+// side, with no scroll bar across: each as wide as its heading or its field, whichever is wider.
+TEST_F(Controls, TheListsColumnsFitTheirHeadingsAndFields)
+{
+    ui::DBGrid grid(&table, {{QStringLiteral("IDF"), QStringLiteral("ČKÚ_IČP_R")},
+                             {QStringLiteral("Kod"), QStringLiteral("Uk. 32")},
+                             {QStringLiteral("Mnozstvi"), QStringLiteral("Čís. výd.")}});
+    table.setEditMask(QStringLiteral("IDF"), QStringLiteral("00000 000 0;0;_"));
+    grid.resize(300, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QString widest[] = {QStringLiteral("72481 001 1"), QStringLiteral("000"), QStringLiteral("0000000")};
+    int right = 0;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c)) << c;
+        EXPECT_GE(grid.columnWidth(c), grid.fontMetrics().horizontalAdvance(widest[c])) << c;
+        right = std::max(right, grid.columnViewportPosition(c) + grid.columnWidth(c));
+    }
+    EXPECT_LE(right, grid.viewport()->width());
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
 }
 
 TEST_F(Controls, TheNavigatorAsksBeforeDeleting)
