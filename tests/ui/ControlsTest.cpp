@@ -347,6 +347,26 @@ TEST_F(Controls, ALookupStoresTheKeyAndShowsTheText)
     EXPECT_EQ(lookup.currentIndex(), -1);
 }
 
+// A shaded edit laid over a drop-down's text (the establishment's identifier) takes no typing,
+// and what is typed into it does not reach the drop-down under it, which would choose the first
+// row whose code starts with the first key.
+TEST_F(Controls, TypingIntoAShadedEditOverADropDownChoosesNothing)
+{
+    ui::DBLookupComboBox *lookup = addLookup({{QStringLiteral("001"), QStringLiteral("jedna")},
+                                              {QStringLiteral("002"), QStringLiteral("dva")}});
+    window.layout()->addWidget(lookup);
+    auto *shaded = new DBEdit(&table, QStringLiteral("Kod"), lookup);
+    shaded->setShaded(true);
+    ASSERT_TRUE(table.edit());
+    table.setValue(u"Kod", QString());
+    ASSERT_TRUE(table.post());
+    leaveTo(shaded);
+    QTest::keyClicks(shaded, QStringLiteral("002"));
+    EXPECT_TRUE(table.value(u"Kod").isEmpty());
+    EXPECT_EQ(lookup->currentIndex(), -1);
+    EXPECT_EQ(table.state(), store::DbfTable::State::Browse);
+}
+
 // The wheel over a closed drop-down scrolls the form: it neither focuses the box nor changes
 // the stored value.
 TEST_F(Controls, TheWheelOverAClosedDropDownChangesNothing)
