@@ -30,6 +30,9 @@ DeviceSlots::DeviceSlots(store::DbfTable *table, TFormVyberNad *picker, QWidget 
         auto *edit = ui::DBEdit::create(table, QStringLiteral("CisZarX%1").arg(n), QStringLiteral("DBEditCisZarX%1").arg(n),
                                         40);
         m_slots[i] = edit;
+        // Only the picker fills a slot, with the hidden copy CisZ29_n beside it; the slot still
+        // takes the focus, so that Tab and a click mark it for "Výběr".
+        edit->setReadOnly(true);
         auto *label = new QLabel(QStringLiteral("%1.").arg(n));
         label->setBuddy(edit);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

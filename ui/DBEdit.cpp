@@ -178,6 +178,12 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
         refresh(); // Esc drops what was typed into the field; in a plain edit it is the window's
         return;
     }
+    if (isReadOnly() && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        // A read-only edit keeps what is typed into it: laid over a drop-down, a key passed on
+        // would choose in the list under it.
+        event->accept();
+        return;
+    }
     if (isReadOnly() || m_filter == KeyFilter::None) {
         const bool changes = !event->text().isEmpty() && event->text().at(0).isPrint();
         const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete

@@ -1,10 +1,12 @@
 #include "DBGrid.h"
 
 #include "Dialogs.h"
+#include "EditMask.h"
 
 #include "store/DbfTable.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 namespace ui {
 
@@ -28,8 +30,37 @@ DBGrid::DBGrid(store::DbfTable *table, const QList<TableModel::Column> &columns,
     followTable();
 }
 
+void DBGrid::showEvent(QShowEvent *event)
+{
+    // Fitted when first shown, once the screen has given its fields their masks.
+    if (!m_widthsGiven) {
+        fitColumns();
+        m_widthsGiven = true;
+    }
+    QTableView::showEvent(event);
+}
+
+void DBGrid::fitColumns()
+{
+    // Each column as wide as its heading or its field's width of digits, whichever is wider, so
+    // that a list of short fields fits the narrow "Seznam :" whole, without a scroll bar across.
+    store::DbfTable *table = m_model->table();
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int index = table ? table->fieldIndex(m_model->columns().at(c).field) : -1;
+        int field = 0;
+        if (index >= 0) {
+            const QString digits(table->fieldWidth(index), u'0');
+            const EditMask mask(table->editMask(index));
+            field = fontMetrics().horizontalAdvance(mask.isNull() ? digits : mask.display(digits)) + padding;
+        }
+        setColumnWidth(c, std::max(horizontalHeader()->sectionSizeHint(c), field));
+    }
+}
+
 void DBGrid::setColumnWidths(const QList<int> &widths)
 {
+    m_widthsGiven = true;
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, widths.at(i));
 }

@@ -17,12 +17,17 @@ public:
     TableModel *tableModel() const { return m_model; }
     void setColumnWidths(const QList<int> &widths);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void fitColumns();
     void followTable();
     void chooseRow(const QModelIndex &current);
 
     TableModel *m_model;
     bool m_following = false;
+    bool m_widthsGiven = false; // by the screen, or fitted when first shown
 };
 
 } // namespace ui

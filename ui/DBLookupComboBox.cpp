@@ -5,6 +5,8 @@
 #include "store/DbfTable.h"
 
 #include <QFocusEvent>
+#include <QFrame>
+#include <QLayout>
 #include <QWheelEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -144,12 +146,29 @@ void DBLookupComboBox::placePopup()
     }
     const int rowHeight = m_model->rowCount() > 0 ? m_view->rowHeight(0) : m_view->verticalHeader()->defaultSectionSize();
     const int rows = std::min(maxVisibleItems(), std::max(m_model->rowCount(), 1));
-    // The popup's frame, margins and scroll bar around the list's rows, as the box made it.
+    // The popup's frame, margins and the list's own frame around the rows, from what they are
+    // and not from the popup's present size: the box has sized it from the hidden column, and
+    // sizes it differently each time. A longer list than shown scrolls by the arrows above and
+    // below the rows, or by a scroll bar beside them, as the style has it.
+    const bool scrolls = m_model->rowCount() > rows;
+    int chromeWidth = 2 * m_view->frameWidth();
+    int chromeHeight = 2 * m_view->frameWidth();
+    if (auto *frame = qobject_cast<QFrame *>(popup)) {
+        chromeWidth += 2 * frame->frameWidth();
+        chromeHeight += 2 * frame->frameWidth();
+    }
+    if (popup->layout()) {
+        const QMargins m = popup->layout()->contentsMargins();
+        chromeWidth += m.left() + m.right();
+        chromeHeight += m.top() + m.bottom();
+    }
+    for (const QWidget *child : popup->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        // A scroller the box has shown stays until the list scrolls, even when the rows fit.
+        if ((scrolls || child->isVisibleTo(popup)) && child->inherits("QComboBoxPrivateScroller"))
+            chromeHeight += child->sizeHint().height();
+    }
     const QScrollBar *bar = m_view->verticalScrollBar();
-    const int barWidth = bar->isVisible() ? bar->width() : 0;
-    const int chromeWidth = popup->width() - m_view->viewport()->width() - barWidth;
-    const int chromeHeight = popup->height() - m_view->viewport()->height();
-    const int scrollBar = m_model->rowCount() > rows ? bar->sizeHint().width() : 0;
+    const int scrollBar = scrolls && m_view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ? bar->sizeHint().width() : 0;
     QSize size(std::max(width + scrollBar + chromeWidth, this->width()), rows * rowHeight + chromeHeight);
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(QPoint(), size);
     const QPoint below = mapToGlobal(QPoint(0, height()));

@@ -11,6 +11,7 @@
 #include "store/DbfTable.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -102,7 +103,9 @@ protected:
 TEST_F(DeviceSlotsTest, EnteringASlotMarksItAndLeavingFillsItWithZeros)
 {
     EXPECT_FALSE(frame->BitBtnVybZar->isVisible());
-    gui::type(frame->slot(3), QStringLiteral("7"));
+    set({{"CisZarX3", "7"}}); // a number as a load of an older database leaves it
+    ASSERT_TRUE(fuels.post());
+    gui::leaveTo(frame->slot(3));
     EXPECT_EQ(frame->DeviceSlotNo, 3);
     EXPECT_TRUE(frame->BitBtnVybZar->isVisible());
     EXPECT_EQ(frame->slot(3)->palette().color(QPalette::Base), QColor(Qt::blue));
@@ -115,7 +118,20 @@ TEST_F(DeviceSlotsTest, EnteringASlotMarksItAndLeavingFillsItWithZeros)
     gui::leaveTo(other); // leaving the frame
     EXPECT_EQ(frame->DeviceSlotNo, 0);
     EXPECT_FALSE(frame->BitBtnVybZar->isVisible());
-    EXPECT_TRUE(fuels.value(u"CisZ29_3").isEmpty()); // typing fills the shown number only
+}
+
+// Only the picker fills a slot, with both copies of the device number: what is typed or pasted
+// would name no device of the record's source and leave the hidden copy empty.
+TEST_F(DeviceSlotsTest, ASlotTakesNoTypingNorPaste)
+{
+    QApplication::clipboard()->setText(QStringLiteral("9"));
+    gui::leaveTo(frame->slot(4));
+    QTest::keyClicks(frame->slot(4), QStringLiteral("x7"));
+    QTest::keyClick(frame->slot(4), Qt::Key_V, Qt::ControlModifier);
+    gui::leaveTo(other);
+    EXPECT_TRUE(frame->slot(4)->text().isEmpty());
+    EXPECT_TRUE(fuels.value(u"CisZarX4").isEmpty());
+    EXPECT_TRUE(frame->slot(4)->isReadOnly());
 }
 
 TEST_F(DeviceSlotsTest, AChosenDeviceFillsItsSlotAndTheSourceOnce)

@@ -23,6 +23,8 @@
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QInputMethodEvent>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -276,6 +278,28 @@ TEST_F(Controls, ChoosingARowInTheListMovesTheTable)
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
+// A list of short fields, as narrow as a sheet's "Seznam :", shows its columns whole and side by
+// side, with no scroll bar across: each as wide as its heading or its field, whichever is wider.
+TEST_F(Controls, TheListsColumnsFitTheirHeadingsAndFields)
+{
+    ui::DBGrid grid(&table, {{QStringLiteral("IDF"), QStringLiteral("ČKÚ_IČP_R")},
+                             {QStringLiteral("Kod"), QStringLiteral("Uk. 32")},
+                             {QStringLiteral("Mnozstvi"), QStringLiteral("Čís. výd.")}});
+    table.setEditMask(QStringLiteral("IDF"), QStringLiteral("00000 000 0;0;_"));
+    grid.resize(300, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QString widest[] = {QStringLiteral("72481 001 1"), QStringLiteral("000"), QStringLiteral("0000000")};
+    int right = 0;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c)) << c;
+        EXPECT_GE(grid.columnWidth(c), grid.fontMetrics().horizontalAdvance(widest[c])) << c;
+        right = std::max(right, grid.columnViewportPosition(c) + grid.columnWidth(c));
+    }
+    EXPECT_LE(right, grid.viewport()->width());
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+}
+
 TEST_F(Controls, TheNavigatorAsksBeforeDeleting)
 {
     ui::DBNavigator nav(&table, ui::DBNavigator::First | ui::DBNavigator::Next | ui::DBNavigator::Delete
@@ -322,6 +346,26 @@ TEST_F(Controls, ALookupStoresTheKeyAndShowsTheText)
     // An empty field shows an empty box, not the heading whose code is empty.
     table.setValue(u"Kod", QString());
     EXPECT_EQ(lookup.currentIndex(), -1);
+}
+
+// A shaded edit laid over a drop-down's text (the establishment's identifier) takes no typing,
+// and what is typed into it does not reach the drop-down under it, which would choose the first
+// row whose code starts with the first key.
+TEST_F(Controls, TypingIntoAShadedEditOverADropDownChoosesNothing)
+{
+    ui::DBLookupComboBox *lookup = addLookup({{QStringLiteral("001"), QStringLiteral("jedna")},
+                                              {QStringLiteral("002"), QStringLiteral("dva")}});
+    window.layout()->addWidget(lookup);
+    auto *shaded = new DBEdit(&table, QStringLiteral("Kod"), lookup);
+    shaded->setShaded(true);
+    ASSERT_TRUE(table.edit());
+    table.setValue(u"Kod", QString());
+    ASSERT_TRUE(table.post());
+    leaveTo(shaded);
+    QTest::keyClicks(shaded, QStringLiteral("002"));
+    EXPECT_TRUE(table.value(u"Kod").isEmpty());
+    EXPECT_EQ(lookup->currentIndex(), -1);
+    EXPECT_EQ(table.state(), store::DbfTable::State::Browse);
 }
 
 // The wheel over a closed drop-down scrolls the form: it neither focuses the box nor changes

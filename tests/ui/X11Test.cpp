@@ -4,6 +4,7 @@
 
 #include "support/ProgramFixture.h"
 
+#include "sheets/TFormPaliva.h"
 #include "sheets/TFormProvozovna.h"
 #include "sheets/TFormZarizeni.h"
 #include "ui/DBEdit.h"
@@ -104,6 +105,23 @@ TEST_F(X11, DropDownsOpenAsReadableListsAndAClickChooses)
         for (ui::DBLookupComboBox *box : {s->DBLookupComboBox1, s->DBLookupComboBox43, s->KatKatal.lookup})
             expectReadableAndChoose(box, box == s->DBLookupComboBox1 ? 0 : 1);
         EXPECT_EQ(s->Dbf1->value(u"IdfProv"), QStringLiteral("123456781"));
+    });
+}
+
+// The unit list of the fuels sheet changes its code list with the fuel: dropped down again, it
+// is sized for the rows of the list it shows now.
+TEST_F(X11, ADropDownWhoseListChangedOpensReadable)
+{
+    onScreen<sheets::TFormPaliva>(4, [](sheets::TFormPaliva *s) {
+        QTest::mouseClick(s->navigator()->button(ui::DBNavigator::Insert), Qt::LeftButton);
+        QTest::keyClicks(s->DBEdit2, QStringLiteral("123456781"));
+        const auto *fuels = static_cast<ui::TableModel *>(s->DBLookupComboBox2->model());
+        const int keyColumn = fuels->columnCount() - 1;
+        for (const char *fuel : {"103", "301", "103"}) {
+            SCOPED_TRACE(fuel);
+            expectReadableAndChoose(s->DBLookupComboBox2, fuels->findRow(keyColumn, QString::fromLatin1(fuel)));
+            expectReadableAndChoose(s->DBLookupComboBox3, 1);
+        }
     });
 }
 
