@@ -30,8 +30,8 @@ DeviceSlots::DeviceSlots(store::DbfTable *table, TFormVyberNad *picker, QWidget 
         auto *edit = ui::DBEdit::create(table, QStringLiteral("CisZarX%1").arg(n), QStringLiteral("DBEditCisZarX%1").arg(n),
                                         40);
         m_slots[i] = edit;
-        // Only the picker fills a slot, with the hidden copy CisZ29_n beside it; the slot still
-        // takes the focus, so that Tab and a click mark it for "Výběr".
+        // Unless typing is allowed, only the picker fills a slot, with the hidden copy CisZ29_n
+        // beside it; the slot still takes the focus, so that Tab and a click mark it for "Výběr".
         edit->setReadOnly(true);
         auto *label = new QLabel(QStringLiteral("%1.").arg(n));
         label->setBuddy(edit);
@@ -113,6 +113,12 @@ bool DeviceSlots::eventFilter(QObject *watched, QEvent *event)
 QString DeviceSlots::deviceType() const
 {
     return m_fixedType ? *m_fixedType : m_table->value(u"TypZar").left(1);
+}
+
+void DeviceSlots::setTyping(bool typing)
+{
+    for (ui::DBEdit *edit : m_slots)
+        edit->setReadOnly(!typing);
 }
 
 bool DeviceSlots::CheckSameSource(QWidget *parent, const QString &typZar, const QString &recordSource,

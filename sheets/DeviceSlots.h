@@ -43,6 +43,9 @@ public:
     // The type of devices the picker lists: a fixed one ("2" for raw materials), or, when not
     // set, the record's TypZar.
     void setDeviceType(const QString &type) { m_fixedType = type; }
+    // Whether a number may also be typed into a slot (it changes CisZarX only, not the hidden
+    // copy): the raw-materials sheet takes typing, the fuels sheet only the picker's choice.
+    void setTyping(bool typing);
     // The picker's place: 8 pixels right of the screen's left edge, this far below its top.
     void setPickerTop(int top) { m_pickerTop = top; }
 

@@ -56,6 +56,7 @@ void TFormSurVyrTep::buildForm()
     Slots->setTitle(QStringLiteral(" 29. Čísla technologických zařízení : "));
     Slots->setDeviceType(QStringLiteral("2"));
     Slots->setPickerTop(200);
+    Slots->setTyping(true);
     // Slots 7 to 12 take any character.
     for (int n = 1; n <= 6; ++n)
         Slots->slot(n)->setKeyFilter(ui::DBEdit::KeyFilter::Digits);
