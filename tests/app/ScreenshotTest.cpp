@@ -14,6 +14,7 @@
 #include "ui/FileDialog.h"
 #include "ui/TFormVyberCis.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -30,6 +31,7 @@ protected:
         m_out = qEnvironmentVariable("VELT_SCREENSHOT_DIR");
         if (m_out.isEmpty())
             GTEST_SKIP() << "VELT_SCREENSHOT_DIR is not set";
+        ASSERT_TRUE(QDir().mkpath(m_out));
         ProgramFixture::SetUp();
         makeDatabase(QStringLiteral("0012345678"), {1, 4, 5, 6, 7, 8});
         const FieldValues est = {{"IC", "0012345678"}, {"IDF", "123456781"}, {"Nazev", "Teplárna Jih"},
