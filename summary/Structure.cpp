@@ -92,9 +92,11 @@ public:
     {
         char *p = m_current + m_field[f].offset;
         const qsizetype a = std::min<qsizetype>(first.size(), m_field[f].width);
-        std::memcpy(p, first.data(), size_t(a));
+        if (a > 0) // an empty view may hold no pointer at all
+            std::memcpy(p, first.data(), size_t(a));
         const qsizetype b = std::min<qsizetype>(second.size(), m_field[f].width - a);
-        std::memcpy(p + a, second.data(), size_t(b));
+        if (b > 0)
+            std::memcpy(p + a, second.data(), size_t(b));
     }
 
     QByteArrayView record(int r) const { return QByteArrayView(m_data.constData() + qsizetype(r) * m_length, m_length); }
