@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTreeView>
 
 namespace ui {
@@ -70,6 +71,13 @@ QFileDialog *makeFileDialog(QWidget *parent, const QString &title, const QString
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog->setViewMode(QFileDialog::Detail);
+    // A name typed without an extension takes the filter's, as the user's other programs do:
+    // "struktura" is saved as "struktura.txt".
+    if (mode == QFileDialog::AcceptSave) {
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+        if (const QRegularExpressionMatch m = pattern.match(filter); m.hasMatch())
+            dialog->setDefaultSuffix(m.captured(1));
+    }
     dialog->setProxyModel(new CzechFileColumns(dialog));
     dialog->resize(820, 480);
     if (auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {

@@ -472,6 +472,32 @@ TEST(FileDialog, TheListIsCzechAndItsColumnsFit)
     }
 }
 
+// A name typed into a save dialog without an extension takes the filter's; an open dialog adds
+// nothing.
+TEST(FileDialog, ASavedNameWithoutExtensionTakesTheFilters)
+{
+    TestDir dir;
+    const struct
+    {
+        QFileDialog::AcceptMode mode;
+        const char *filter;
+        const char *suffix;
+    } cases[] = {{QFileDialog::AcceptSave, "Textový dokument (*.txt)", "txt"},
+                 {QFileDialog::AcceptSave, "Soubory PDF (*.pdf)", "pdf"},
+                 {QFileDialog::AcceptOpen, "Tabulky (*.dbf)", ""}};
+    for (const auto &c : cases) {
+        std::unique_ptr<QFileDialog> dialog(ui::makeFileDialog(nullptr, QStringLiteral("Zadej název souboru"),
+                                                               dir.file(QString()), QString::fromUtf8(c.filter), c.mode));
+        EXPECT_EQ(dialog->defaultSuffix(), QString::fromLatin1(c.suffix)) << c.filter;
+        if (c.mode != QFileDialog::AcceptSave)
+            continue;
+        dialog->show();
+        dialog->selectFile(QStringLiteral("struktura"));
+        static_cast<QDialog *>(dialog.get())->accept(); // as the Save button does
+        EXPECT_EQ(dialog->selectedFiles().value(0), dir.file(QStringLiteral("struktura.") + QString::fromLatin1(c.suffix)));
+    }
+}
+
 TEST(FolderChooser, LongNamesAreNotCut)
 {
     TestDir dir;
