@@ -87,7 +87,6 @@ TFormTisk::TFormTisk(store::Database &db, store::Progress *progress, QWidget *pa
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(bottom);
-    setFixedSize(sizeHint());
 }
 
 TFormTisk::~TFormTisk() = default;
@@ -103,6 +102,17 @@ TFormTisk::Choice TFormTisk::choice() const
 void TFormTisk::setChoice(Choice choice)
 {
     m_choices[choice]->setChecked(true);
+}
+
+void TFormTisk::setVisible(bool visible)
+{
+    // Sized when first shown: measuring the layout of its texts at start costs the program's
+    // start-up time for a window that may never be opened.
+    if (visible && !m_sized) {
+        m_sized = true;
+        setFixedSize(sizeHint());
+    }
+    QDialog::setVisible(visible);
 }
 
 void TFormTisk::showEvent(QShowEvent *event)

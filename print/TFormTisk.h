@@ -60,6 +60,8 @@ public:
     std::unique_ptr<TListF> ListF;
     std::unique_ptr<TListG> ListG;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -78,6 +80,7 @@ private:
 
     store::Database &m_db;
     store::Progress *m_progress;
+    bool m_sized = false;
     QRadioButton *m_choices[3];
     QList<Document> m_documents;
 };

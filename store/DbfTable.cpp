@@ -280,8 +280,14 @@ bool DbfTable::parseHeader(const QByteArray &bytes, QString *error, QStringList 
         return false;
     }
 
-    m_fields = fields;
-    rebuildFieldIndex();
+    // A table opened with the fields it was declared with keeps the index already built for them.
+    const auto same = [](const FieldDef &a, const FieldDef &b) {
+        return a.name == b.name && a.type == b.type && a.width == b.width && a.decimals == b.decimals;
+    };
+    if (!std::equal(fields.cbegin(), fields.cend(), m_fields.cbegin(), m_fields.cend(), same)) {
+        m_fields = fields;
+        rebuildFieldIndex();
+    }
     if (declaredRecordLength != m_recordLength) {
         warnings->append(QStringLiteral("Délka záznamu v hlavičce tabulky \"%1\" (%2) neodpovídá "
                                         "popisu polí (%3). Použije se %3.")
@@ -369,8 +375,9 @@ bool DbfTable::open()
         bytes.truncate(used);
         m_data = std::move(bytes);
     }
-    m_live.clear();
-    m_live.reserve(m_recordTotal);
+    m_live.resize(m_recordTotal);
+    int *live = m_live.data();
+    int liveCount = 0;
     const char *records = m_data.constData() + m_headerLength;
     // One byte of every record, a record apart: fetched ahead, or the scan waits on memory at
     // almost every record of a large table.
@@ -378,9 +385,11 @@ bool DbfTable::open()
     for (int i = 0; i < m_recordTotal; ++i) {
         if (i + kAhead < m_recordTotal)
             __builtin_prefetch(records + qsizetype(i + kAhead) * m_recordLength);
-        if (records[qsizetype(i) * m_recordLength] != '*')
-            m_live.append(i);
+        // Written always and counted only when live: no branch to mispredict on deleted records.
+        live[liveCount] = i;
+        liveCount += records[qsizetype(i) * m_recordLength] != '*';
     }
+    m_live.resize(liveCount);
     m_modified = false;
     m_state = State::Browse;
     m_row = m_live.isEmpty() ? -1 : 0;

@@ -111,19 +111,6 @@ TFormSumace::TFormSumace(store::Progress *progress, QWidget *parent)
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
 
-    DBGrid1->setModel(new SumsModel(Dbf1, DBGrid1));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1->verticalHeader()->setVisible(false);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
-    int width = 0;
-    for (int c = 0; c < 6; ++c) {
-        DBGrid1->setColumnWidth(c, kColumns[c].width);
-        width += kColumns[c].width;
-    }
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormSumace::DBGrid1TitleClick);
-
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
@@ -133,6 +120,9 @@ TFormSumace::TFormSumace(store::Progress *progress, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(buttons);
+    int width = 0;
+    for (const GridColumn &c : kColumns)
+        width += c.width;
     resize(width + 60, 480);
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
@@ -140,6 +130,28 @@ TFormSumace::TFormSumace(store::Progress *progress, QWidget *parent)
 }
 
 TFormSumace::~TFormSumace() = default;
+
+void TFormSumace::setVisible(bool visible)
+{
+    // The grid gets its model when the window is first shown: the program creates the window at
+    // start, and a model with its headers costs that start-up time for a window seldom opened.
+    if (visible && !DBGrid1->model())
+        setUpGrid();
+    QDialog::setVisible(visible);
+}
+
+void TFormSumace::setUpGrid()
+{
+    DBGrid1->setModel(new SumsModel(Dbf1, DBGrid1));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    DBGrid1->verticalHeader()->setVisible(false);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < 6; ++c)
+        DBGrid1->setColumnWidth(c, kColumns[c].width);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormSumace::DBGrid1TitleClick);
+}
 
 void TFormSumace::DBGrid1TitleClick(int column)
 {

@@ -31,7 +31,11 @@ public:
     void DBGrid1TitleClick(int column);
     void BitBtn2Click();
 
+    void setVisible(bool visible) override;
+
 private:
+    void setUpGrid();
+
     store::Progress *m_progress;
 };
 
