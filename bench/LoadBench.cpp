@@ -6,6 +6,7 @@
 // loops. BM_LoadHeadless times the load without the window. Run on the offscreen platform.
 
 #include "BenchSupport.h"
+#include "QuietDialogs.h"
 
 #include "app/Program.h"
 #include "app/TFormMain.h"
@@ -15,7 +16,6 @@
 #include "store/Progress.h"
 #include "transfer/Load.h"
 #include "transfer/Questions.h"
-#include "ui/Dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -35,7 +35,7 @@ const QString kCurrentIC = QStringLiteral("0000000777");
 
 // The user's answers: the source file, OK with every value in "Parametry převodu"; a message
 // stops the benchmark.
-class Answers final : public ui::DialogBackend
+class Answers final : public bench::QuietDialogs
 {
 public:
     QString source;
@@ -46,12 +46,7 @@ public:
         failed = true;
         return ui::MsgResult::Ok;
     }
-    void beep() override {}
     QString openFile(QWidget *, const QString &, const QString &) override { return source; }
-    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
-    bool print(QWidget *, QPrinter *) override { return false; }
-    void preview(QWidget *, QPrinter *, const std::function<void(QPrinter *)> &) override {}
     int exec(QDialog *dialog) override
     {
         if (auto *options = qobject_cast<app::TFormParamPrevodu *>(dialog))

@@ -7,7 +7,7 @@
 
 #include "print/Painter.h"
 #include "print/TFormTisk.h"
-#include "ui/Dialogs.h"
+#include "QuietDialogs.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -22,7 +22,7 @@ namespace {
 constexpr int kRecords = 1000;
 
 // Answers the save dialog with the benchmark's file; any message is recorded.
-class Answers final : public ui::DialogBackend
+class Answers final : public bench::QuietDialogs
 {
 public:
     QString file;
@@ -35,13 +35,7 @@ public:
         lastIcon = icon;
         return ui::MsgResult::Ok;
     }
-    void beep() override {}
-    QString openFile(QWidget *, const QString &, const QString &) override { return {}; }
     QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return file; }
-    QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
-    bool print(QWidget *, QPrinter *) override { return false; }
-    void preview(QWidget *, QPrinter *, const std::function<void(QPrinter *)> &) override {}
-    int exec(QDialog *) override { return 0; }
 };
 
 struct Fixture

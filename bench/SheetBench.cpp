@@ -6,6 +6,8 @@
 // The databases are made once per size by the generator of the sample database, outside the
 // timed loops; the program runs over a program directory of its own with the built code lists.
 
+#include "QuietDialogs.h"
+
 #include "tools/ExampleData.h"
 
 #include "app/Program.h"
@@ -15,7 +17,6 @@
 #include "store/DbfTable.h"
 #include "store/Paths.h"
 #include "store/Sort.h"
-#include "ui/Dialogs.h"
 #include "ui/TFormProgres.h"
 
 #include <QApplication>
@@ -36,7 +37,7 @@ namespace {
 
 // Our modal screens shown without a loop of their own: the benchmark's steps run while the
 // screen is up. Messages are answered with their first button.
-class BenchDialogs final : public ui::DialogBackend
+class BenchDialogs final : public bench::QuietDialogs
 {
 public:
     ui::MsgResult message(QWidget *, const QString &text, ui::MsgIcon, ui::MsgButtons) override
@@ -44,12 +45,6 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return ui::MsgResult::Ok;
     }
-    void beep() override {}
-    QString openFile(QWidget *, const QString &, const QString &) override { return {}; }
-    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
-    bool print(QWidget *, QPrinter *) override { return false; }
-    void preview(QWidget *, QPrinter *, const std::function<void(QPrinter *)> &) override {}
     int exec(QDialog *dialog) override
     {
         dialog->show();
