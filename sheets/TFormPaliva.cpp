@@ -116,7 +116,9 @@ void TFormPaliva::buildForm()
         {.caption = QStringLiteral("32. Pořadové číslo zdroje znečišťování ovzduší"), .field = QStringLiteral("CisZar32"),
          .kind = FieldKind::Digits, .name = QStringLiteral("DBEdit4")},
         {.caption = QStringLiteral("52. Druh paliva"), .field = QStringLiteral("DruhPal"), .kind = FieldKind::Code,
-         .name = QStringLiteral("DBEdit27"), .list = DbfCisO, .lookupName = QStringLiteral("DBLookupComboBox2")},
+         .name = QStringLiteral("DBEdit27"), .list = DbfCisO, .lookupName = QStringLiteral("DBLookupComboBox2"),
+         // The fuel list shows the short name between the code and the text.
+         .listColumns = {QStringLiteral("KOD"), QStringLiteral("ZKRAT"), QStringLiteral("TEXT")}},
         {.caption = QStringLiteral("54. Měrná jednotka spotřeby"), .field = QStringLiteral("MJ"), .kind = FieldKind::Code,
          .name = QStringLiteral("DBEdit3"), .list = DbfCis3a, .rows = 10, .lookupName = QStringLiteral("DBLookupComboBox3")},
     });
@@ -126,9 +128,6 @@ void TFormPaliva::buildForm()
     identity.at(0).row.label->setFont(bold);
     DBEdit27 = identity.at(1).edit;
     DBLookupComboBox2 = identity.at(1).lookup;
-    // The fuel list shows the short name between the code and the text.
-    DBLookupComboBox2->setListSource(DbfCisO, QStringLiteral("KOD"), {QStringLiteral("KOD"), QStringLiteral("ZKRAT"), QStringLiteral("TEXT")},
-                                     QStringLiteral("TEXT"));
     DBEdit3 = identity.at(2).edit;
     DBLookupComboBox3 = identity.at(2).lookup;
 
