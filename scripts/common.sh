@@ -8,7 +8,7 @@ PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev libvulkan-dev
     libzip-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-    python3 python3-dbfread unzip zip util-linux poppler-utils xvfb xauth
+    python3 python3-dbfread unzip zip util-linux poppler-utils xvfb xauth locales
 )
 
 install_missing() {
@@ -24,6 +24,18 @@ install_missing() {
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The tests run in the users' locale too; a fresh Debian machine has only C.UTF-8.
+ensure_locale() {
+    local name="$1" # language_TERRITORY, made in UTF-8
+    if locale -a 2>/dev/null | grep -qix "${name}.utf8"; then
+        return 0
+    fi
+    echo "Making the locale ${name}.UTF-8"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" localedef -i "$name" -c -f UTF-8 -A /usr/share/locale/locale.alias "${name}.UTF-8"
 }
 
 build() {

@@ -3,6 +3,7 @@
 #include "Clock.h"
 
 #include <QStringList>
+#include <charconv>
 #include <cmath>
 
 namespace store::czech {
@@ -14,9 +15,14 @@ std::optional<double> parseWith(const QString &text, QChar decimal)
     const QString t = text.trimmed();
     qsizetype i = 0;
     const qsizetype n = t.size();
-    QByteArray c; // the number in C notation for strtod
-    if (i < n && (t[i] == u'+' || t[i] == u'-'))
-        c.append(char(t[i++].unicode()));
+    // The number in C notation for from_chars, which never looks at the process locale: after the
+    // application object has set it from a Czech desktop, strtod would stop at the '.'.
+    QByteArray c;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) {
+        if (t[i] == u'-')
+            c.append('-');
+        ++i;
+    }
     bool digits = false;
     while (i < n && t[i].isDigit() && t[i].unicode() < 0x80) {
         c.append(char(t[i++].unicode()));
@@ -47,8 +53,17 @@ std::optional<double> parseWith(const QString &text, QChar decimal)
     }
     if (i != n)
         return std::nullopt;
-    const double value = std::strtod(c.constData(), nullptr);
-    if (!std::isfinite(value))
+    double value = 0;
+    const char *end = c.constData() + c.size();
+    const auto [ptr, ec] = std::from_chars(c.constData(), end, value);
+    if (ec == std::errc::result_out_of_range) {
+        // Too small to tell from zero reads as zero, as it always has; too large is no number.
+        const qsizetype e = c.indexOf('e');
+        if (e < 0 || c.at(e + 1) != '-')
+            return std::nullopt;
+        return c.startsWith('-') ? -0.0 : 0.0;
+    }
+    if (ec != std::errc() || ptr != end || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

@@ -390,6 +390,32 @@ TEST_F(Paliva, AnnualValuesFromTheMonths)
     });
 }
 
+// Decimals typed as a Czech user types them, with the comma key: stored with "." and read back
+// as the same numbers whatever the desktop's decimal separator.
+TEST_F(Paliva, DecimalsTypedWithTheCommaKeyComeBackAsTheSameNumbers)
+{
+    onScreen([this](TFormPaliva *s) {
+        newFuel(s, QStringLiteral("1"), QStringLiteral("201")); // light fuel oil
+        enter(s->DBEdit9, QStringLiteral("12,5"));
+        enter(s->DBEdit10, QStringLiteral("42000"));
+        enter(s->DBEdit11, QStringLiteral("0,5"));
+        enter(s->DBEdit13_1, QStringLiteral("0,1"));
+        EXPECT_EQ(s->Dbf1->value(u"Spotreba01"), QStringLiteral("12.5"));
+        EXPECT_EQ(s->Dbf1->value(u"Sira01"), QStringLiteral("0.1"));
+        EXPECT_EQ(s->Dbf1->value(u"SiraS01"), QStringLiteral("0.100")); // 0.1 / (1 - 0.5 / 100), cut
+        page(s->SpeedButton1);
+        enter(s->DBEdit9, QStringLiteral("7,25"));
+        enter(s->DBEdit10, QStringLiteral("41500"));
+        enter(s->DBEdit11, QStringLiteral("1,5"));
+        forget();
+        gui::click(s->BitBtn1);
+        EXPECT_EQ(texts(), QStringList());
+        EXPECT_EQ(s->Dbf1->value(u"Spotreba"), QStringLiteral("19.75"));
+        EXPECT_EQ(s->Dbf1->value(u"Vyhrev"), QStringLiteral("41816")); // (12.5 * 42000 + 7.25 * 41500) / 19.75
+        EXPECT_EQ(s->Dbf1->value(u"Voda"), QStringLiteral("0.86")); // (12.5 * 0.5 + 7.25 * 1.5) / 19.75
+    });
+}
+
 TEST_F(Paliva, ZeroConsumptionWritesOnlyTheConsumption)
 {
     onScreen([this](TFormPaliva *s) {

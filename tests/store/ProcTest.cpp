@@ -154,6 +154,29 @@ TEST(Integers, AsTheIntegerConversionReadsThem)
         EXPECT_EQ(czech::parseInteger(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
+// Numbers read the same on a desktop with a decimal comma as in the C locale: the C library's
+// locale, which the application object sets from the environment, plays no part.
+TEST(Decimals, ReadWithTheCommaShownAndThePointStored)
+{
+    const struct
+    {
+        const char *text;
+        std::optional<double> shown;  // read as typed on screen, decimal comma
+        std::optional<double> stored; // read as stored, decimal point
+    } cases[] = {
+        {"4,2", 4.2, std::nullopt}, {"4.2", std::nullopt, 4.2}, {" 0.12 ", std::nullopt, 0.12},
+        {"+1,5", 1.5, std::nullopt}, {"-0.25", std::nullopt, -0.25}, {",5", 0.5, std::nullopt},
+        {"1.", std::nullopt, 1.0}, {"2E3", 2000.0, 2000.0}, {"1.5e-2", std::nullopt, 0.015},
+        {"1e-999", 0.0, 0.0}, {"1e999", std::nullopt, std::nullopt}, {"12", 12.0, 12.0},
+        {"", std::nullopt, std::nullopt}, {".", std::nullopt, std::nullopt}, {"1,5.2", std::nullopt, std::nullopt},
+        {"1e", std::nullopt, std::nullopt}, {"0x10", std::nullopt, std::nullopt}, {"inf", std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(czech::parseNumber(QString::fromLatin1(c.text)), c.shown) << c.text;
+        EXPECT_EQ(czech::parseStoredNumber(QString::fromLatin1(c.text)), c.stored) << c.text;
+    }
+}
+
 TEST(BlankZero, OnlyZerosBecomeEmpty)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
