@@ -16,9 +16,11 @@
 #include <QDate>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 
 namespace summary {
@@ -43,22 +45,51 @@ bool isDigits(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// A number as the sheets match it: "7", "07" and "007" are one number, any other text is itself.
-QString numberKey(const QString &text)
+// A number without the zeros before its first digit: "7", "07" and "007" are one number as the
+// sheets match them; any other text stays itself.
+QStringView withoutLeadingZeros(QStringView number)
 {
-    if (!isDigits(text))
-        return text;
+    if (!isDigits(number))
+        return number;
     qsizetype zeros = 0;
-    while (zeros + 1 < text.size() && text.at(zeros) == u'0')
+    while (zeros + 1 < number.size() && number.at(zeros) == u'0')
         ++zeros;
-    return text.mid(zeros);
+    return number.mid(zeros);
 }
 
-// A number within an establishment.
-QString keyOf(const QString &idf, const QString &number)
+// The value of at most nine digits.
+quint64 digitsValue(QStringView digits)
 {
-    return idf + QChar(0x1f) + numberKey(number);
+    quint64 v = 0;
+    for (QChar c : digits)
+        v = v * 10 + (c.unicode() - u'0');
+    return v;
 }
+
+// A number within an establishment as a key of the look-ups. Both are nearly always digits and
+// are then packed into 64 bits (the identifier with its length, the number without its leading
+// zeros); any other text keeps its text.
+struct NumberKey
+{
+    quint64 packed = 0;
+    QString text;
+
+    NumberKey(QStringView idf, QStringView number)
+    {
+        const QStringView n = withoutLeadingZeros(number);
+        if (isDigits(idf) && idf.size() <= 9 && isDigits(n) && n.size() <= 9) {
+            packed = quint64(idf.size()) << 60 | digitsValue(idf) << 30 | digitsValue(n);
+            return;
+        }
+        text = idf.toString() + QChar(0x1f) + n.toString();
+    }
+    friend bool operator==(const NumberKey &a, const NumberKey &b) { return a.packed == b.packed && a.text == b.text; }
+    friend size_t qHash(const NumberKey &k, size_t seed = 0)
+    {
+        return k.packed ? qHash(k.packed, seed) : qHash(k.text, seed);
+    }
+};
+using NumberSet = QSet<NumberKey>;
 
 // The value of a whole number field, or nothing when it is empty or no whole number.
 std::optional<int> wholeNumber(const QString &text)
@@ -102,6 +133,33 @@ bool decimalBytes(QByteArrayView v)
 bool wholeBytes(QByteArrayView v)
 {
     return !v.isEmpty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The fields of the year (0) and of the months 1 ... 12 of a fuel, in the order of the annual values.
+using MonthFields = std::array<std::array<int, 8>, 13>;
+
+// What the IČO rule says of an operator number: its eight digits (leading zeros of the ten
+// places aside) weighted 8 to 2 give a remainder by 11 that fixes the last digit. Empty when the
+// number keeps the rule.
+QString icoMessage(const QString &ic)
+{
+    if (ic.isEmpty())
+        return QString();
+    QString digits = ic;
+    while (digits.size() > 8 && digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    if (!isDigits(digits) || digits.size() > 8)
+        return QStringLiteral("IČ %1 nemá tvar IČO (nejvýše osm číslic).").arg(ic);
+    digits = digits.rightJustified(8, u'0');
+    int sum = 0;
+    for (int i = 0; i < 7; ++i)
+        sum += (digits.at(i).unicode() - '0') * (8 - i);
+    const int check = (11 - sum % 11) % 10;
+    if (digits.at(7).unicode() - '0' == check)
+        return QString();
+    return QStringLiteral("IČ %1 nemá správnou kontrolní číslici, podle pravidla IČO by poslední číslice byla %2.")
+        .arg(ic)
+        .arg(check);
 }
 
 // The hours of a month and of a year of the records; without a year the sheets' limits.
@@ -388,27 +446,107 @@ public:
         : m_table(table)
         , m_rows(table.isOpen() ? table.recordCount() : 0)
     {
+        for (int i = 0; i < table.fieldCount(); ++i) {
+            m_offsets.append(table.fieldOffset(i));
+            m_widths.append(table.fieldWidth(i));
+        }
     }
     int rows() const { return m_rows; }
     int field(QStringView name) const { return m_table.fieldIndex(name); }
     QString value(int row, int field) const { return field >= 0 ? m_table.valueAt(row, field) : QString(); }
     QString value(int row, QStringView name) const { return value(row, field(name)); }
-    // The field's bytes without the blanks at their ends.
-    QByteArray bytes(int row, int field) const
+    // The bytes of a live record, for reading many of its fields.
+    QByteArrayView record(int row) const { return m_table.rowBytes(row); }
+    // A field's bytes in the record without the blanks (and control bytes) at their ends, as
+    // every value is read.
+    QByteArrayView bytes(QByteArrayView record, int field) const
     {
-        const QByteArrayView record = m_table.rowBytes(row);
-        const int offset = m_table.fieldOffset(field);
-        if (offset < 0 || record.isEmpty())
-            return QByteArray();
-        return store::dbf::trimmedField(record.data() + offset, m_table.fieldWidth(field));
+        if (field < 0 || field >= m_offsets.size() || record.isEmpty())
+            return QByteArrayView();
+        const char *p = record.data() + m_offsets.at(field);
+        int begin = 0, end = m_widths.at(field);
+        while (begin < end && quint8(p[begin]) <= 0x20)
+            ++begin;
+        while (end > begin && quint8(p[end - 1]) <= 0x20)
+            --end;
+        return QByteArrayView(p + begin, end - begin);
     }
+    QByteArrayView bytes(int row, int field) const { return bytes(record(row), field); }
     bool isEmpty(int row, int field) const { return field < 0 || bytes(row, field).isEmpty(); }
     const DbfTable &table() const { return m_table; }
 
 private:
     const DbfTable &m_table;
     int m_rows;
+    QVector<int> m_offsets; // of each field within a record
+    QVector<int> m_widths;
 };
+
+// The codes of a code list (not its group headings) as the sheet tables store them, looked up by
+// a field's bytes.
+class CodeSet
+{
+public:
+    explicit CodeSet(const DbfTable &list)
+    {
+        const Sheet s(list);
+        const int code = s.field(u"KOD");
+        for (int r = 0; r < s.rows(); ++r)
+            if (const QByteArrayView b = s.bytes(r, code); !b.isEmpty())
+                m_codes.insert(b.toByteArray());
+    }
+    bool contains(QByteArrayView code) const { return m_codes.contains(QByteArray::fromRawData(code.data(), code.size())); }
+
+private:
+    QSet<QByteArray> m_codes;
+};
+
+// The place of a character in a field's bytes, or -1.
+qsizetype indexIn(QByteArrayView bytes, char c)
+{
+    const auto at = std::find(bytes.begin(), bytes.end(), c);
+    return at == bytes.end() ? -1 : at - bytes.begin();
+}
+
+// A stored decimal as the sheets read it ('.' as the decimal point); nothing when it is empty or
+// no number. Plain digits with a point are read from the bytes; anything else as its text.
+std::optional<double> storedNumber(QByteArrayView bytes, const Sheet &s, int row, int field)
+{
+    if (bytes.isEmpty())
+        return std::nullopt;
+    int points = 0;
+    const bool plain = std::all_of(bytes.begin(), bytes.end(), [&](char c) {
+                           points += c == '.';
+                           return (c >= '0' && c <= '9') || c == '.';
+                       })
+                       && points <= 1 && bytes.size() > points;
+    if (!plain)
+        return store::czech::parseStoredNumber(s.value(row, field));
+    // Up to fifteen digits make an exact whole number, and its quotient by an exact power of ten
+    // is the correctly rounded value of the decimal, as its conversion gives it.
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (bytes.size() <= 16) {
+        quint64 whole = 0;
+        int digits = 0, decimals = -1;
+        for (char c : bytes) {
+            if (c == '.') {
+                decimals = 0;
+                continue;
+            }
+            whole = whole * 10 + quint64(c - '0');
+            ++digits;
+            if (decimals >= 0)
+                ++decimals;
+        }
+        if (digits <= 15)
+            return double(whole) / kPowers[std::max(decimals, 0)];
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+    if (ec != std::errc() || end != bytes.data() + bytes.size())
+        return store::czech::parseStoredNumber(s.value(row, field));
+    return value;
+}
 
 // A device of sheet B as the other sheets name it.
 struct Device
@@ -432,16 +570,45 @@ struct DeviceReference
     int sheet; // 6, 7 or 8
 };
 
+// Where a sheet table keeps the fields that the checks and the findings read.
+struct Layout
+{
+    int idf = -1;
+    int type = -1;
+    int source = -1;
+    QList<QPair<int, QString>> keys; // the key columns of the sheet's list
+    std::array<int, kDeviceSlots> slotFields {};
+    QStringList slotNames;
+
+    Layout() = default;
+    Layout(const DbfTable &t, int n)
+        : idf(t.fieldIndex(n == 2 ? u"IDF" : u"IdfProv"))
+        , type(t.fieldIndex(u"TypZar"))
+        , source(t.fieldIndex(u"CisZar32"))
+    {
+        for (const auto &[field, heading] : keyColumns(n))
+            keys.append({t.fieldIndex(field), heading});
+        for (int i = 1; i <= kDeviceSlots; ++i) {
+            slotNames.append(QStringLiteral("CisZarX%1").arg(i));
+            slotFields[std::size_t(i - 1)] = t.fieldIndex(slotNames.last());
+        }
+    }
+};
+
 class Checker
 {
 public:
     Checker(const store::Database &db, const DbfTable &stackPollutants, const DbfTable &measuredPollutants)
         : m_db(db)
-        , m_stackPollutants(stackPollutants, u"KOD", FirstRows::CodeList)
-        , m_measuredPollutants(measuredPollutants, u"KOD", FirstRows::CodeList)
+        , m_stackPollutants(stackPollutants)
+        , m_measuredPollutants(measuredPollutants)
         , m_stackListName(listName("TFormVyduchEmise", "DbfCisV1"))
         , m_measuredListName(listName("TFormMereni", "DbfCisV2"))
     {
+        for (int n = 1; n <= 8; ++n)
+            m_layout[std::size_t(n)] = Layout(table(n), n);
+        for (const char *field : {"KapZar1", "KapZar2", "KapZar3"})
+            m_capacities.append({table(3).fieldIndex(QString::fromLatin1(field)), QString::fromLatin1(field)});
     }
 
     CheckResult run()
@@ -481,26 +648,40 @@ private:
     // A finding on a field of a record, with what the sheet shows of the record.
     void add(int n, int row, const QString &field, Level level, const QString &message)
     {
-        const Sheet s(table(n));
+        const DbfTable &s = table(n);
         Finding f;
         f.level = level;
         f.table = n;
         f.row = row;
         f.message = message;
-        const int index = s.field(field);
-        f.field = index >= 0 ? s.table().fieldName(index) : field;
-        const QString typZar = n == 3 || n == 4 ? s.value(row, u"TypZar") : QString();
+        const Layout &layout = m_layout[std::size_t(n)];
+        // The findings are many in a database that went wrong: the names are looked up once.
+        auto found = m_fieldIndex[std::size_t(n)].constFind(field);
+        if (found == m_fieldIndex[std::size_t(n)].cend())
+            found = m_fieldIndex[std::size_t(n)].insert(field, s.fieldIndex(field));
+        const int index = *found;
+        f.field = index >= 0 ? s.fieldName(index) : field;
+        const QString typZar = n == 3 || n == 4 ? s.valueAt(row, layout.type) : QString();
         f.sheet = sheetName(n, typZar);
         if (n >= 2)
-            f.establishment = store::IdfText(s.value(row, n == 2 ? u"IDF" : u"IdfProv"));
+            f.establishment = store::IdfText(s.valueAt(row, layout.idf));
         QStringList keys;
-        for (const auto &[keyField, heading] : keyColumns(n)) {
-            const QString v = s.value(row, keyField);
+        for (const auto &[keyField, heading] : layout.keys) {
+            const QString v = s.valueAt(row, keyField);
             if (!v.isEmpty())
                 keys.append(heading + u' ' + v);
         }
         f.record = keys.isEmpty() && n >= 3 ? QStringLiteral("záznam %1").arg(row + 1) : keys.join(QStringLiteral(", "));
-        f.caption = caption(n, f.field, typZar);
+        f.caption = typedCaption(n, f.field, typZar);
+        if (f.caption.isEmpty()) {
+            QVector<QString> &known = m_captions[std::size_t(n)];
+            if (index >= 0 && known.size() <= index)
+                known.resize(s.fieldCount());
+            if (index < 0)
+                f.caption = caption(n, f.field, typZar);
+            else if ((f.caption = known.at(index)).isEmpty())
+                f.caption = known[index] = caption(n, f.field, typZar);
+        }
         m_found.append({f, index});
     }
     void error(int n, int row, const QString &field, const QString &message) { add(n, row, field, Level::Error, message); }
@@ -533,8 +714,9 @@ private:
             if (const int i = s.field(f.field); i >= 0)
                 columns.append({i, f});
         for (int r = 0; r < s.rows(); ++r) {
+            const QByteArrayView record = s.record(r);
             for (const Column &c : std::as_const(columns)) {
-                const QByteArray b = s.bytes(r, c.index);
+                const QByteArrayView b = s.bytes(record, c.index);
                 if (b.isEmpty() || (c.number.kind == Number::Whole ? wholeBytes(b) : decimalBytes(b)))
                     continue;
                 const QString text = s.value(r, c.index);
@@ -570,12 +752,12 @@ private:
     }
 
     // Check 4: a number given twice in one establishment; the later records are reported.
-    void uniqueNumber(QHash<QString, int> &seen, int n, int row, const QString &idf, const QString &field,
+    void uniqueNumber(QHash<NumberKey, int> &seen, int n, int row, const QString &idf, const QString &field,
                       const QString &number, const QString &message)
     {
         if (number.isEmpty())
             return;
-        const QString key = keyOf(idf, number);
+        const NumberKey key(idf, number);
         const auto first = seen.constFind(key);
         if (first == seen.cend()) {
             seen.insert(key, row);
@@ -589,41 +771,31 @@ private:
         const Sheet s(table(1));
         const int icField = s.field(u"IC");
         const int rokField = s.field(u"Rok");
+        const int lastYear = store::Clock::today().year() - 1;
+        QString lastIc, icMessage, lastRok, rokMessage;
         for (int r = 0; r < s.rows(); ++r) {
-            // Check 8: the operator number is an IČO with its check digit.
+            // Check 8: the operator number is an IČO with its check digit; the records are for the
+            // last calendar year. The operator's records share their texts: each is judged once.
             const QString ic = s.value(r, icField);
-            if (!ic.isEmpty()) {
-                QString digits = ic;
-                while (digits.size() > 8 && digits.startsWith(u'0'))
-                    digits.remove(0, 1);
-                if (!isDigits(digits) || digits.size() > 8) {
-                    warning(1, r, QStringLiteral("IC"),
-                            QStringLiteral("IČ %1 nemá tvar IČO (nejvýše osm číslic).").arg(ic));
-                } else {
-                    digits = digits.rightJustified(8, u'0');
-                    int sum = 0;
-                    for (int i = 0; i < 7; ++i)
-                        sum += (digits.at(i).unicode() - '0') * (8 - i);
-                    const int check = (11 - sum % 11) % 10;
-                    if (digits.at(7).unicode() - '0' != check)
-                        warning(1, r, QStringLiteral("IC"),
-                                QStringLiteral("IČ %1 nemá správnou kontrolní číslici, podle pravidla IČO by poslední "
-                                               "číslice byla %2.")
-                                    .arg(ic)
-                                    .arg(check));
-                }
+            if (ic != lastIc) {
+                lastIc = ic;
+                icMessage = icoMessage(ic);
             }
-            // Check 8: the records are for the last calendar year.
+            if (!icMessage.isEmpty())
+                warning(1, r, QStringLiteral("IC"), icMessage);
             const QString rok = s.value(r, rokField);
             const std::optional<int> year = rok.size() == 4 ? wholeNumber(rok) : std::nullopt;
             if (r == 0)
                 m_year = year;
-            const int lastYear = store::Clock::today().year() - 1;
-            if (!year)
-                error(1, r, QStringLiteral("Rok"), QStringLiteral("Rok zpracování \"%1\" není čtyřmístný rok.").arg(rok));
-            else if (*year != lastYear)
-                warning(1, r, QStringLiteral("Rok"),
-                        QStringLiteral("Údaje jsou za rok %1, minulý kalendářní rok je %2.").arg(*year).arg(lastYear));
+            if (rok != lastRok || r == 0) {
+                lastRok = rok;
+                rokMessage = !year ? QStringLiteral("Rok zpracování \"%1\" není čtyřmístný rok.").arg(rok)
+                             : *year != lastYear
+                                 ? QStringLiteral("Údaje jsou za rok %1, minulý kalendářní rok je %2.").arg(*year).arg(lastYear)
+                                 : QString();
+            }
+            if (!rokMessage.isEmpty())
+                add(1, r, QStringLiteral("Rok"), year ? Level::Warning : Level::Error, rokMessage);
         }
         numbers(1);
     }
@@ -657,13 +829,21 @@ private:
         const int fromField = s.field(u"OdMes");
         const int toField = s.field(u"DoMes");
         const int hoursField = s.field(u"ProvHod");
-        QHash<QString, int> seen;
-        const struct
+        QHash<NumberKey, int> seen;
+        struct Reference
         {
-            const char *pattern;
-            int count;
+            int index;
+            QString field;
             int sheet;
-        } references[] = {{"Filtr%1", 3, 6}, {"Mer%1", 6, 8}, {"Vyd%1", 3, 7}};
+        };
+        QList<Reference> references;
+        for (const auto &[pattern, count, sheet] : {std::tuple{"Filtr%1", 3, 6}, std::tuple{"Mer%1", 6, 8},
+                                                     std::tuple{"Vyd%1", 3, 7}}) {
+            for (int i = 1; i <= count; ++i) {
+                const QString field = QString::fromLatin1(pattern).arg(i);
+                references.append({s.field(field), field, sheet});
+            }
+        }
         for (int r = 0; r < s.rows(); ++r) {
             const QString idf = establishmentOf(3, s, r, idfField);
             const QString type = s.value(r, typeField);
@@ -688,20 +868,17 @@ private:
                 d.to = toMonth.value_or(12);
             }
             hoursOfYear(3, r, QStringLiteral("ProvHod"), s.value(r, hoursField));
-            if (!d.number.isEmpty() && !m_devices.contains(keyOf(idf, d.number)))
-                m_devices.insert(keyOf(idf, d.number), d);
+            if (!d.number.isEmpty() && !m_devices.contains(NumberKey(idf, d.number)))
+                m_devices.insert(NumberKey(idf, d.number), d);
             if (!d.source.isEmpty())
-                m_sources.insert(keyOf(idf, d.source));
+                m_sources.insert(NumberKey(idf, d.source));
             // Check 3: the separators, measurements and stacks the device is connected to.
-            for (const auto &ref : references) {
-                for (int i = 1; i <= ref.count; ++i) {
-                    const QString field = QString::fromLatin1(ref.pattern).arg(i);
-                    const QString number = s.value(r, s.field(field));
-                    if (number.isEmpty())
-                        continue;
-                    m_references.append({r, field, number, idf, ref.sheet});
-                    m_named[ref.sheet].insert(keyOf(idf, number));
-                }
+            for (const Reference &ref : std::as_const(references)) {
+                if (s.isEmpty(r, ref.index))
+                    continue;
+                const QString number = s.value(r, ref.index);
+                m_references.append({r, ref.field, number, idf, ref.sheet});
+                m_named[std::size_t(ref.sheet)].insert(NumberKey(idf, number));
             }
             capacityWidth(s, r);
         }
@@ -724,10 +901,12 @@ private:
     // Check 5: what the form's boxes of the capacity hold.
     void capacityWidth(const Sheet &s, int row)
     {
-        for (const char *field : {"KapZar1", "KapZar2", "KapZar3"}) {
-            const QString value = s.value(row, QString::fromLatin1(field));
+        for (const auto &[index, field] : m_capacities) {
+            if (s.bytes(row, index).size() <= kPrintedCapacity)
+                continue; // one byte a character in the table's code page
+            const QString value = s.value(row, index);
             if (value.size() > kPrintedCapacity)
-                warning(3, row, QString::fromLatin1(field),
+                warning(3, row, field,
                         QStringLiteral("Hodnota %1 má víc než %2 znaků včetně desetinné tečky, ve formuláři se "
                                        "vytiskne jen %3.")
                             .arg(value)
@@ -767,19 +946,23 @@ private:
 
     // Check 2 on sheets C and D: the devices of the slots are devices of sheet B in the record's
     // establishment, of the type the sheet requires, all of one source. Returns the devices found.
-    QList<Device> deviceSlots(int n, const Sheet &s, int row, const QString &idf, const QString &requiredType)
+    QList<const Device *> deviceSlots(int n, const Sheet &s, int row, const QString &idf, const QString &requiredType)
     {
-        QList<Device> found;
-        QString recordSource = s.value(row, u"CisZar32");
+        QList<const Device *> found;
+        const Layout &layout = m_layout[std::size_t(n)];
+        QString recordSource = s.value(row, layout.source);
         const QString sheet = n == 5 ? QStringLiteral("D") : QStringLiteral("C") + requiredType;
         bool any = false;
         for (int i = 1; i <= kDeviceSlots; ++i) {
-            const QString field = QStringLiteral("CisZarX%1").arg(i);
-            const QString number = s.value(row, field);
-            if (number.isEmpty() || number == u"000")
+            const int index = layout.slotFields[std::size_t(i - 1)];
+            if (s.isEmpty(row, index))
+                continue;
+            const QString &field = layout.slotNames.at(i - 1);
+            const QString number = s.value(row, index);
+            if (number == u"000")
                 continue;
             any = true;
-            const auto device = m_devices.constFind(keyOf(idf, number));
+            const auto device = m_devices.constFind(NumberKey(idf, number));
             if (device == m_devices.cend()) {
                 error(n, row, field,
                       QStringLiteral("Zařízení %1 není na listu B v provozovně %2.").arg(number, store::IdfText(idf)));
@@ -800,14 +983,14 @@ private:
                           QStringLiteral("Není uvedeno pořadové číslo zdroje, zařízení %1 patří ke zdroji %2.")
                               .arg(number, device->source));
                     recordSource = device->source;
-                } else if (numberKey(device->source) != numberKey(recordSource)) {
+                } else if (withoutLeadingZeros(device->source) != withoutLeadingZeros(recordSource)) {
                     error(n, row, field,
                           QStringLiteral("Zařízení %1 patří ke zdroji %2, záznam ke zdroji %3: zařízení jednoho záznamu "
                                          "patří k jednomu zdroji.")
                               .arg(number, device->source, recordSource));
                 }
             }
-            found.append(*device);
+            found.append(&*device);
         }
         if (!any)
             error(n, row, QStringLiteral("CisZarX1"), QStringLiteral("Záznam neuvádí žádné zařízení."));
@@ -819,87 +1002,106 @@ private:
         const Sheet s(table(4));
         const int idfField = s.field(u"IdfProv");
         const int typeField = s.field(u"TypZar");
-        // The months' and the year's fields by name, for the annual computation.
-        QHash<QString, int> fuelFields;
-        for (int m = 0; m <= 12; ++m)
-            for (const QString &f : sheets::fuel::monthFields(m))
-                fuelFields.insert(f, s.field(f));
+        // The fields of the year (0) and of the months, in the order of the annual computation.
+        MonthFields fields {};
+        for (int m = 0; m <= 12; ++m) {
+            const QStringList names = sheets::fuel::monthFields(m);
+            for (int i = 0; i < 8; ++i)
+                fields[std::size_t(m)][std::size_t(i)] = s.field(names.at(i));
+        }
         std::array<int, 13> consumption {};
         std::array<int, 13> hours {};
         for (int m = 0; m <= 12; ++m) {
-            const QStringList f = sheets::fuel::monthFields(m);
-            consumption[std::size_t(m)] = fuelFields.value(f.at(0));
-            hours[std::size_t(m)] = fuelFields.value(f.at(7));
+            consumption[std::size_t(m)] = fields[std::size_t(m)][0];
+            hours[std::size_t(m)] = fields[std::size_t(m)][7];
         }
         for (int r = 0; r < s.rows(); ++r) {
             const QString idf = establishmentOf(4, s, r, idfField);
             const QString type = s.value(r, typeField);
             deviceType(4, r, type);
-            const QList<Device> devices =
+            const QList<const Device *> devices =
                 deviceSlots(4, s, r, idf, type == kCombustion || type == kTechnological ? type : QString());
             hoursOfYear(4, r, QStringLiteral("ProvHod"), s.value(r, hours[0]));
             if (type != kCombustion)
                 continue; // only sheet C1 has months
             bool monthly = false;
+            const QByteArrayView record = s.record(r);
             for (int m = 1; m <= 12; ++m) {
-                const QString used = s.value(r, hours[std::size_t(m)]);
-                if (const std::optional<int> h = wholeNumber(used); h && *h > hoursOf(m_year, m)) {
+                const QByteArrayView used = s.bytes(record, hours[std::size_t(m)]);
+                if (const std::optional<double> h = wholeBytes(used) ? storedNumber(used, s, r, hours[std::size_t(m)])
+                                                                     : std::nullopt;
+                    h && *h > hoursOf(m_year, m)) {
                     const QString month = sheets::fuel::monthName(m).toLower();
                     error(4, r, sheets::fuel::monthFields(m).at(7),
                           QStringLiteral("Provozní hodiny %1 jsou víc, než má %2 hodin (%3).")
-                              .arg(used, m_year ? month + u' ' + QString::number(*m_year) : month)
+                              .arg(used.toByteArray(), m_year ? month + u' ' + QString::number(*m_year) : month)
                               .arg(hoursOf(m_year, m)));
                 }
                 monthly = monthly || !s.isEmpty(r, consumption[std::size_t(m)]);
             }
             outsideOperation(s, r, devices, consumption, hours);
             if (monthly)
-                annualValues(s, r, fuelFields);
+                annualValues(s, r, fields);
         }
         numbers(4);
     }
 
     // Check 6: consumption and hours only in the months in which a device of the record works.
-    void outsideOperation(const Sheet &s, int row, const QList<Device> &devices, const std::array<int, 13> &consumption,
+    void outsideOperation(const Sheet &s, int row, const QList<const Device *> &devices, const std::array<int, 13> &consumption,
                           const std::array<int, 13> &hours)
     {
         if (devices.isEmpty())
             return;
-        QStringList months;
-        for (const Device &d : devices)
-            months.append(QStringLiteral("%1 od %2 do %3").arg(d.number).arg(d.from).arg(d.to));
-        const QString rows39 = QStringLiteral("(ř. 39 listu B: zařízení %1).").arg(months.join(QStringLiteral(", ")));
+        // Where the devices stand in row 39, written only when a month is out of them.
+        const auto rows39 = [&] {
+            QStringList months;
+            for (const Device *d : devices)
+                months.append(QStringLiteral("%1 od %2 do %3").arg(d->number).arg(d->from).arg(d->to));
+            return QStringLiteral("(ř. 39 listu B: zařízení %1).").arg(months.join(QStringLiteral(", ")));
+        };
         const QString was = devices.size() == 1 ? QStringLiteral("nebylo") : QStringLiteral("nebyla");
         for (int m = 1; m <= 12; ++m) {
-            const bool working = std::any_of(devices.begin(), devices.end(), [m](const Device &d) {
-                return m >= d.from && m <= d.to;
+            const bool working = std::any_of(devices.begin(), devices.end(), [m](const Device *d) {
+                return m >= d->from && m <= d->to;
             });
             if (working)
                 continue;
             const auto used = [&](int field) {
-                const std::optional<double> v = store::czech::parseStoredNumber(s.value(row, field));
+                const std::optional<double> v = storedNumber(s.bytes(row, field), s, row, field);
                 return v && *v != 0;
             };
             const QStringList fields = sheets::fuel::monthFields(m);
             if (used(consumption[std::size_t(m)]))
                 error(4, row, fields.at(0),
-                      QStringLiteral("Spotřeba v měsíci, kdy zařízení %1 v provozu %2").arg(was, rows39));
+                      QStringLiteral("Spotřeba v měsíci, kdy zařízení %1 v provozu %2").arg(was, rows39()));
             if (used(hours[std::size_t(m)]))
                 error(4, row, fields.at(7),
-                      QStringLiteral("Provozní hodiny v měsíci, kdy zařízení %1 v provozu %2").arg(was, rows39));
+                      QStringLiteral("Provozní hodiny v měsíci, kdy zařízení %1 v provozu %2").arg(was, rows39()));
         }
     }
 
     // Check 6: the annual values of a fuel reported by months are those "Výpočet ročních údajů"
     // computes from them.
-    void annualValues(const Sheet &s, int row, const QHash<QString, int> &fields)
+    void annualValues(const Sheet &s, int row, const MonthFields &fields)
     {
-        const sheets::fuel::AnnualValues computed =
-            sheets::fuel::annualValues([&](const QString &field) { return s.value(row, fields.value(field, -1)); });
-        if (!computed.message.isEmpty() && computed.message != sheets::fuel::kZeroConsumptionMessage)
-            return; // a month that is no number: the number check reports it
-        for (const auto &[field, text] : computed.writes) {
-            const int index = fields.value(field, -1);
+        sheets::fuel::MonthValues months {};
+        const QByteArrayView record = s.record(row);
+        for (int m = 1; m <= 12; ++m) {
+            for (int i = 0; i < 8; ++i) {
+                const int index = fields[std::size_t(m)][std::size_t(i)];
+                const QByteArrayView bytes = s.bytes(record, index);
+                if (bytes.isEmpty())
+                    continue;
+                const std::optional<double> v = storedNumber(bytes, s, row, index);
+                if (!v)
+                    return; // a month that is no number: the number check reports it
+                months[std::size_t(m - 1)][std::size_t(i)] = float(*v);
+            }
+        }
+        const sheets::fuel::AnnualValues computed = sheets::fuel::annualValuesOf(months);
+        for (int i = 0; i < computed.writes.size(); ++i) {
+            const auto &[field, text] = computed.writes.at(i);
+            const int index = fields[0][std::size_t(i)];
             const QString expected = text.left(s.table().fieldWidth(index));
             const QString stored = s.value(row, index);
             if (stored == expected)
@@ -931,10 +1133,10 @@ private:
     // Check 2 on sheets F and G: the source is one of sheet B in the establishment.
     void sourceOf(int n, const Sheet &s, int row, const QString &idf)
     {
-        const QString source = s.value(row, u"CisZar32");
+        const QString source = s.value(row, m_layout[std::size_t(n)].source);
         if (source.isEmpty())
             error(n, row, QStringLiteral("CisZar32"), QStringLiteral("Není uvedeno pořadové číslo zdroje."));
-        else if (!m_sources.contains(keyOf(idf, source)))
+        else if (!m_sources.contains(NumberKey(idf, source)))
             error(n, row, QStringLiteral("CisZar32"),
                   QStringLiteral("Zdroj %1 nemá na listu B v provozovně %2 žádné zařízení.").arg(source, store::IdfText(idf)));
     }
@@ -943,16 +1145,18 @@ private:
     void namedByDevice(int n, int row, const QString &idf, const QString &field, const QString &number,
                        const QString &what, const QString &formRow)
     {
-        if (!number.isEmpty() && !m_named[n].contains(keyOf(idf, number)))
+        if (!number.isEmpty() && !m_named[n].contains(NumberKey(idf, number)))
             warning(n, row, field, QStringLiteral("%1 %2 neuvádí žádné zařízení listu B v ř. %3.").arg(what, number, formRow));
     }
 
     // A pollutant code of a list of pollutants.
-    void pollutantCode(int n, int row, const QString &field, const QString &code, const FirstRows &list,
+    void pollutantCode(int n, const Sheet &s, int row, int index, const QString &field, const CodeSet &list,
                        const QString &name)
     {
-        if (!code.isEmpty() && list.row(code) < 0)
-            error(n, row, field, QStringLiteral("Kód %1 není v číselníku znečišťujících látek %2.").arg(code, name));
+        const QByteArrayView code = s.bytes(row, index);
+        if (!code.isEmpty() && !list.contains(code))
+            error(n, row, field,
+                  QStringLiteral("Kód %1 není v číselníku znečišťujících látek %2.").arg(s.value(row, index), name));
     }
 
     void separators()
@@ -960,20 +1164,25 @@ private:
         const Sheet s(table(6));
         const int idfField = s.field(u"IdfProv");
         const int numberField = s.field(u"CisOdl");
-        QHash<QString, int> seen;
+        QList<QPair<QPair<int, QString>, QPair<int, QString>>> pollutants; // the code and the efficiency
+        for (const auto &[code, efficiency] : {std::pair{"KodHlLat", "UcPrHLat"}, std::pair{"Kod1Lat", "UcProv1Lat"},
+                                               std::pair{"Kod2Lat", "UcProv2Lat"}}) {
+            const QString c = QString::fromLatin1(code), e = QString::fromLatin1(efficiency);
+            pollutants.append({{s.field(c), c}, {s.field(e), e}});
+        }
+        QHash<NumberKey, int> seen;
         for (int r = 0; r < s.rows(); ++r) {
             const QString idf = establishmentOf(6, s, r, idfField);
             const QString number = s.value(r, numberField);
             uniqueNumber(seen, 6, r, idf, QStringLiteral("CisOdl"), number,
                          QStringLiteral("Odlučovač číslo %1 je v provozovně uveden vícekrát."));
-            m_numbers[6].insert(keyOf(idf, number));
+            m_numbers[6].insert(NumberKey(idf, number));
             namedByDevice(6, r, idf, QStringLiteral("CisOdl"), number, QStringLiteral("Odlučovač"), QStringLiteral("43"));
-            for (const auto &[code, efficiency] : {std::pair{"KodHlLat", "UcPrHLat"}, std::pair{"Kod1Lat", "UcProv1Lat"},
-                                                   std::pair{"Kod2Lat", "UcProv2Lat"}}) {
-                pollutantCode(6, r, QString::fromLatin1(code), s.value(r, QString::fromLatin1(code)), m_stackPollutants,
-                              m_stackListName);
-                if (store::CheckEfficiency(s.value(r, QString::fromLatin1(efficiency))) == store::EfficiencyFault::AboveLimit)
-                    error(6, r, QString::fromLatin1(efficiency), store::kEfficiencyLimitMessage);
+            for (const auto &[code, efficiency] : pollutants) {
+                pollutantCode(6, s, r, code.first, code.second, m_stackPollutants, m_stackListName);
+                if (!s.isEmpty(r, efficiency.first)
+                    && store::CheckEfficiency(s.value(r, efficiency.first)) == store::EfficiencyFault::AboveLimit)
+                    error(6, r, efficiency.second, store::kEfficiencyLimitMessage);
             }
         }
         numbers(6);
@@ -985,50 +1194,62 @@ private:
         const int idfField = s.field(u"IdfProv");
         const int numberField = s.field(u"CisVyd");
         int slotFields[sheets::emission::kStackSlots][3];
+        QStringList names[3]; // KodZL, MJ, Mnozstvi of each slot
         for (int i = 0; i < sheets::emission::kStackSlots; ++i) {
-            slotFields[i][0] = s.field(QStringLiteral("KodZL%1").arg(i + 1));
-            slotFields[i][1] = s.field(QStringLiteral("MJ%1").arg(i + 1));
-            slotFields[i][2] = s.field(QStringLiteral("Mnozstvi%1").arg(i + 1));
+            int k = 0;
+            for (const char *pattern : {"KodZL%1", "MJ%1", "Mnozstvi%1"}) {
+                names[k].append(QString::fromLatin1(pattern).arg(i + 1));
+                slotFields[i][k] = s.field(names[k].last());
+                ++k;
+            }
         }
-        QHash<QString, int> seen;
+        QHash<NumberKey, int> seen;
         for (int r = 0; r < s.rows(); ++r) {
             const QString idf = establishmentOf(7, s, r, idfField);
             sourceOf(7, s, r, idf);
             const QString number = s.value(r, numberField);
             uniqueNumber(seen, 7, r, idf, QStringLiteral("CisVyd"), number,
                          QStringLiteral("Výduch číslo %1 je v provozovně uveden vícekrát."));
-            m_numbers[7].insert(keyOf(idf, number));
+            m_numbers[7].insert(NumberKey(idf, number));
             namedByDevice(7, r, idf, QStringLiteral("CisVyd"), number, QStringLiteral("Výduch"), QStringLiteral("45"));
-            // Check 7: each pollutant of the stack with its amount and unit, once.
-            QHash<QString, int> pollutants;
+            // Check 7: each pollutant of the stack with its amount and unit, once. The slots are read
+            // as bytes; a value is decoded only for a message.
+            const QByteArrayView record = s.record(r);
+            QVarLengthArray<QByteArrayView, sheets::emission::kStackSlots> pollutants; // by slot from 1
             for (int i = 0; i < sheets::emission::kStackSlots; ++i) {
-                const int slot = i + 1;
-                if (s.isEmpty(r, slotFields[i][0]) && s.isEmpty(r, slotFields[i][2]))
+                const QByteArrayView code = s.bytes(record, slotFields[i][0]);
+                const QByteArrayView amount = s.bytes(record, slotFields[i][2]);
+                pollutants.append(QByteArrayView());
+                if (code.isEmpty() && amount.isEmpty())
                     continue;
-                const QString code = s.value(r, slotFields[i][0]);
-                const QString amount = s.value(r, slotFields[i][2]);
-                const QString codeField = QStringLiteral("KodZL%1").arg(slot);
+                const QString &codeField = names[0].at(i);
                 if (code.isEmpty()) {
-                    error(7, r, codeField, QStringLiteral("Množství %1 nemá kód znečišťující látky.").arg(amount));
+                    error(7, r, codeField,
+                          QStringLiteral("Množství %1 nemá kód znečišťující látky.").arg(s.value(r, slotFields[i][2])));
                 } else {
-                    pollutantCode(7, r, codeField, code, m_stackPollutants, m_stackListName);
-                    if (const auto first = pollutants.constFind(code); first != pollutants.cend())
+                    pollutantCode(7, s, r, slotFields[i][0], codeField, m_stackPollutants, m_stackListName);
+                    const auto first = std::find(pollutants.begin(), pollutants.end() - 1, code);
+                    if (first != pollutants.end() - 1)
                         error(7, r, codeField,
                               QStringLiteral("Znečišťující látka %1 je u výduchu uvedena už jako látka %2.")
-                                  .arg(code, sheets::emission::slotLetter(*first)));
-                    else
-                        pollutants.insert(code, slot);
+                                  .arg(s.value(r, slotFields[i][0]), sheets::emission::slotLetter(int(first - pollutants.begin()) + 1)));
+                    pollutants[i] = code;
                     if (amount.isEmpty())
-                        error(7, r, QStringLiteral("Mnozstvi%1").arg(slot),
-                              QStringLiteral("Znečišťující látka %1 nemá množství.").arg(code));
-                    if (s.isEmpty(r, slotFields[i][1]))
-                        error(7, r, QStringLiteral("MJ%1").arg(slot),
-                              QStringLiteral("Znečišťující látka %1 nemá měrnou jednotku množství.").arg(code));
+                        error(7, r, names[2].at(i),
+                              QStringLiteral("Znečišťující látka %1 nemá množství.").arg(s.value(r, slotFields[i][0])));
+                    if (s.bytes(record, slotFields[i][1]).isEmpty())
+                        error(7, r, names[1].at(i),
+                              QStringLiteral("Znečišťující látka %1 nemá měrnou jednotku množství.")
+                                  .arg(s.value(r, slotFields[i][0])));
                 }
-                // The sheet checks the amount only of the slot it shows.
-                const sheets::emission::AmountCheck check = sheets::emission::checkAmount(amount);
-                if (check.isNumber && !check.message.isEmpty())
-                    warning(7, r, QStringLiteral("Mnozstvi%1").arg(slot), check.message);
+                // The sheet checks the amount only of the slot it shows. Below 1000 (three digits
+                // before the point) it needs no look.
+                const qsizetype point = indexIn(amount, '.');
+                if ((point < 0 ? amount.size() : point) > 3 || indexIn(amount, 'e') >= 0 || indexIn(amount, 'E') >= 0) {
+                    const sheets::emission::AmountCheck check = sheets::emission::checkAmount(s.value(r, slotFields[i][2]));
+                    if (check.isNumber && !check.message.isEmpty())
+                        warning(7, r, names[2].at(i), check.message);
+                }
             }
         }
         numbers(7);
@@ -1039,27 +1260,32 @@ private:
         const Sheet s(table(8));
         const int idfField = s.field(u"IdfProv");
         const int numberField = s.field(u"EvCMer");
-        QHash<QString, int> seen;
+        QHash<NumberKey, int> seen;
+        QList<QPair<int, QString>> codes;
+        for (int slot = 1; slot <= sheets::emission::kMeasurementSlots; ++slot) {
+            const QString field = QStringLiteral("KodZL%1").arg(slot);
+            codes.append({s.field(field), field});
+        }
         for (int r = 0; r < s.rows(); ++r) {
             const QString idf = establishmentOf(8, s, r, idfField);
             sourceOf(8, s, r, idf);
             const QString number = s.value(r, numberField);
             uniqueNumber(seen, 8, r, idf, QStringLiteral("EvCMer"), number,
                          QStringLiteral("Měření číslo %1 je v provozovně uvedeno vícekrát."));
-            m_numbers[8].insert(keyOf(idf, number));
+            m_numbers[8].insert(NumberKey(idf, number));
             namedByDevice(8, r, idf, QStringLiteral("EvCMer"), number, QStringLiteral("Měření"), QStringLiteral("44"));
-            QHash<QString, int> pollutants;
+            QVarLengthArray<QString, sheets::emission::kMeasurementSlots> pollutants;
             for (int slot = 1; slot <= sheets::emission::kMeasurementSlots; ++slot) {
-                const QString field = QStringLiteral("KodZL%1").arg(slot);
-                const QString code = s.value(r, field);
-                if (code.isEmpty())
+                const auto &[index, field] = codes.at(slot - 1);
+                pollutants.append(QString());
+                if (s.isEmpty(r, index))
                     continue;
-                pollutantCode(8, r, field, code, m_measuredPollutants, m_measuredListName);
-                if (const auto first = pollutants.constFind(code); first != pollutants.cend())
+                const QString code = s.value(r, index);
+                pollutantCode(8, s, r, index, field, m_measuredPollutants, m_measuredListName);
+                if (const qsizetype first = pollutants.indexOf(code); first >= 0)
                     error(8, r, field,
-                          QStringLiteral("Znečišťující látka %1 je u měření uvedena už jako látka %2.").arg(code).arg(*first));
-                else
-                    pollutants.insert(code, slot);
+                          QStringLiteral("Znečišťující látka %1 je u měření uvedena už jako látka %2.").arg(code).arg(first + 1));
+                pollutants[slot - 1] = code;
             }
         }
         numbers(8);
@@ -1069,7 +1295,7 @@ private:
     void deviceReferences()
     {
         for (const DeviceReference &ref : std::as_const(m_references)) {
-            if (m_numbers[ref.sheet].contains(keyOf(ref.idf, ref.number)))
+            if (m_numbers[ref.sheet].contains(NumberKey(ref.idf, ref.number)))
                 continue;
             const QString where = store::IdfText(ref.idf);
             const QString message = ref.sheet == 6 ? QStringLiteral("Odlučovač %1 není na listu E v provozovně %2.")
@@ -1080,17 +1306,21 @@ private:
     }
 
     const store::Database &m_db;
-    const FirstRows m_stackPollutants;
-    const FirstRows m_measuredPollutants;
+    const CodeSet m_stackPollutants;
+    const CodeSet m_measuredPollutants;
     const QString m_stackListName;
     const QString m_measuredListName;
     std::optional<int> m_year;                 // of the records (Rok), when it is a year
     QSet<QString> m_establishments;            // IDF of sheet A
-    QHash<QString, Device> m_devices;          // the first device of each number in an establishment
-    QSet<QString> m_sources;                   // the sources of the devices
+    QHash<NumberKey, Device> m_devices;          // the first device of each number in an establishment
+    NumberSet m_sources;                       // the sources of the devices
     QList<DeviceReference> m_references;       // rows 43 to 45 of the devices
-    std::array<QSet<QString>, 9> m_named;      // by sheet 6, 7, 8: the numbers the devices name
-    std::array<QSet<QString>, 9> m_numbers;    // by sheet 6, 7, 8: the numbers the sheets have
+    std::array<NumberSet, 9> m_named;          // by sheet 6, 7, 8: the numbers the devices name
+    std::array<NumberSet, 9> m_numbers;        // by sheet 6, 7, 8: the numbers the sheets have
+    std::array<Layout, 9> m_layout;            // by table 1 ... 8
+    std::array<QHash<QString, int>, 9> m_fieldIndex; // by table: the fields of the findings
+    QList<QPair<int, QString>> m_capacities;         // KapZar1 ... KapZar3 of table -3
+    std::array<QVector<QString>, 9> m_captions;      // by table and field
     QList<Pending> m_found;
 };
 
