@@ -72,12 +72,6 @@ private:
     // Asks for the print dialog (or the PDF file), then runs prepare and the reports in turn.
     // pdfSheet names the PDF proposed: <IČ>_<pdfSheet>.pdf.
     void run(const QList<const Report *> &reports, const QString &pdfSheet, const std::function<void()> &prepare = {});
-    // Sends the documents to the printer as one job, with the progress window.
-    void printDocuments(const QList<Document> &documents, QPrinter &printer);
-    // Runs draw behind the progress window, which counts the pages drawn.
-    bool withProgress(const QString &caption, int pages,
-                      const std::function<bool(const std::function<void(int)> &)> &draw);
-
     store::Database &m_db;
     store::Progress *m_progress;
     bool m_sized = false;

@@ -56,6 +56,11 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(QMessageBox::Yes);
             break;
+        case MsgButtons::YesNoDefaultNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            break;
         }
         switch (box.exec()) {
         case QMessageBox::Ok:
@@ -65,7 +70,7 @@ public:
         case QMessageBox::No:
             return MsgResult::No;
         default:
-            return buttons == MsgButtons::YesNo ? MsgResult::No
+            return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo ? MsgResult::No
                                                 : (buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel);
         }
     }

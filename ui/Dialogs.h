@@ -11,7 +11,8 @@ class QWidget;
 namespace ui {
 
 enum class MsgIcon { Error, Information, Warning, Confirmation };
-enum class MsgButtons { Ok, OkCancel, YesNo };
+// YesNoDefaultNo: "Ano" and "Ne" with "Ne" the default, for a question whose safe answer is no.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class MsgResult { Ok, Cancel, Yes, No };
 
 // What shows the program's modal windows: message boxes, the beep, the file, folder and print

@@ -20,6 +20,8 @@ ui::MsgResult ScriptedDialogs::message(QWidget *, const QString &text, ui::MsgIc
     messages.append({text, icon, buttons});
     if (!answers.isEmpty())
         return answers.takeFirst();
+    if (buttons == ui::MsgButtons::YesNoDefaultNo)
+        return ui::MsgResult::No; // its default button
     return buttons == ui::MsgButtons::YesNo ? ui::MsgResult::Yes : ui::MsgResult::Ok;
 }
 

@@ -1,0 +1,172 @@
+#include "TFormKontrola.h"
+
+#include "Summary.h"
+
+#include "print/FindingsReport.h"
+#include "print/Output.h"
+#include "store/Clock.h"
+#include "ui/Dialogs.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace summary {
+
+namespace {
+
+const struct
+{
+    const char *title;
+    int width;
+} kColumns[] = {
+    {"Úroveň", 90}, {"List", 44}, {"Provozovna", 96}, {"Záznam", 200}, {"Pole", 280}, {"Zpráva", 520},
+};
+
+QPushButton *button(const QString &text, const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TFormKontrola::TFormKontrola(store::Progress *progress, QWidget *parent)
+    : QDialog(parent)
+    , LabelPocet(new QLabel(this))
+    , Grid(new QTableWidget(this))
+    , BitBtnOtevrit(button(QStringLiteral("&Otevřít list"), "BitBtnOtevrit", this))
+    , BitBtn2(button(QStringLiteral("&Uložit do TXT"), "BitBtn2", this))
+    , BitBtnTisk(button(QStringLiteral("&Tisk"), "BitBtnTisk", this))
+    , BitBtnNahled(button(QStringLiteral("&Náhled"), "BitBtnNahled", this))
+    , BitBtnPdf(button(QStringLiteral("&PDF"), "BitBtnPdf", this))
+    , BitBtn1(button(QStringLiteral("&Zavřít"), "BitBtn1", this))
+    , m_progress(progress)
+{
+    setObjectName(QStringLiteral("FormKontrola"));
+    setWindowTitle(QStringLiteral("Kontrola údajů"));
+    LabelPocet->setObjectName(QStringLiteral("LabelPocet"));
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setAccessibleName(QStringLiteral("Nálezy kontroly"));
+    Grid->setColumnCount(int(std::size(kColumns)));
+    QStringList titles;
+    for (const auto &c : kColumns)
+        titles.append(QString::fromUtf8(c.title));
+    Grid->setHorizontalHeaderLabels(titles);
+    for (int c = 0; c < Grid->columnCount(); ++c)
+        Grid->setColumnWidth(c, kColumns[c].width);
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Grid->verticalHeader()->setVisible(false);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setWordWrap(false);
+    Grid->setTabKeyNavigation(false);
+    LabelPocet->setBuddy(Grid);
+    Grid->installEventFilter(this);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtnOtevrit);
+    buttons->addStretch();
+    for (QPushButton *b : {BitBtn2, BitBtnTisk, BitBtnNahled, BitBtnPdf, BitBtn1})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LabelPocet);
+    layout->addWidget(Grid, 1);
+    layout->addLayout(buttons);
+    resize(1000, 520);
+
+    connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { GridDblClick(row); });
+    connect(BitBtnOtevrit, &QPushButton::clicked, this, [this] { GridDblClick(Grid->currentRow()); });
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormKontrola::BitBtn2Click);
+    connect(BitBtnTisk, &QPushButton::clicked, this, [this] { print(int(print::Output::Tisk)); });
+    connect(BitBtnNahled, &QPushButton::clicked, this, [this] { print(int(print::Output::Nahled)); });
+    connect(BitBtnPdf, &QPushButton::clicked, this, [this] { print(int(print::Output::Pdf)); });
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormKontrola::setFindings(const CheckResult &result, const QDateTime &checkedAt)
+{
+    m_result = result;
+    m_checkedAt = checkedAt;
+    const int current = Grid->currentRow();
+    Grid->clearContents();
+    Grid->setRowCount(int(result.findings.size()));
+    for (int r = 0; r < result.findings.size(); ++r) {
+        const Finding &f = result.findings.at(r);
+        const QString cells[] = {levelText(f.level), f.sheet, f.establishment, f.record, f.caption, f.message};
+        for (int c = 0; c < 6; ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(cells[c]);
+            if (c == 0 && f.level == FindingLevel::Error) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+                item->setForeground(QColor(0xb0, 0x00, 0x00));
+            }
+            Grid->setItem(r, c, item);
+        }
+    }
+    Grid->resizeRowsToContents();
+    LabelPocet->setText(result.findings.isEmpty()
+                            ? QStringLiteral("Kontrola nenašla žádnou chybu ani upozornění.")
+                            : QStringLiteral("&Nalezeno: %1. Dvojklik na nález otevře list na jeho záznamu.")
+                                  .arg(countsText(result)));
+    BitBtnOtevrit->setEnabled(!result.findings.isEmpty());
+    if (!result.findings.isEmpty())
+        Grid->setCurrentCell(std::clamp(current, 0, int(result.findings.size()) - 1), 0);
+}
+
+void TFormKontrola::GridDblClick(int row)
+{
+    if (row < 0 || row >= m_result.findings.size() || !openFinding)
+        return;
+    openFinding(m_result.findings.at(row));
+    if (check)
+        setFindings(check(), store::Clock::now());
+    Grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormKontrola::BitBtn2Click()
+{
+    QString path = ui::Dialogs::saveFile(this, QStringLiteral("Uložit do TXT"), listingFolder + QStringLiteral("Kontrola"),
+                                         QStringLiteral("Textové soubory (*.txt)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty()) // the default extension
+        path += QStringLiteral(".txt");
+    QString error;
+    if (!writeTextFile(path, FindingsListing(m_result, ic, m_checkedAt), &error))
+        ui::Dialogs::error(this, error);
+}
+
+void TFormKontrola::print(int how)
+{
+    print::SendDocuments(this, print::Output(how), QStringLiteral("Kontrola údajů"), ic + QStringLiteral("_kontrola.pdf"),
+                         QStringLiteral("Kontrola údajů"),
+                         [this] { return QList<print::Document>{print::FindingsReport(m_result, ic, m_checkedAt)}; },
+                         m_progress);
+}
+
+bool TFormKontrola::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on a finding opens it, as a double-click does.
+    if (watched == Grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            GridDblClick(Grid->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace summary
