@@ -58,10 +58,14 @@ TEST_F(Backup, CopiesEveryFileOfBothOperatorsByteForByte)
     const transfer::BackupResult result = backup();
     EXPECT_FALSE(result.refused || result.cancelled);
     EXPECT_TRUE(result.missing.isEmpty());
-    EXPECT_TRUE(questions.asked.isEmpty());
     QStringList expected = files(data());
     expected.removeAll(QStringLiteral(".skryty"));
     EXPECT_EQ(expected.size(), 17);
+    // The user is told where the backup went and what it holds.
+    EXPECT_EQ(questions.texts(ScriptedQuestions::Information),
+              QStringList({QStringLiteral("Záloha databáze je hotova. Do adresáře \"%1\" bylo zkopírováno 17 souborů:\n%2")
+                               .arg(QDir::cleanPath(target()), expected.join(u'\n'))}));
+    EXPECT_EQ(questions.asked.size(), 1);
     EXPECT_EQ(files(target()), expected);
     EXPECT_EQ(result.copied, expected);
     for (const QString &name : expected)
@@ -72,6 +76,42 @@ TEST_F(Backup, CopiesEveryFileOfBothOperatorsByteForByte)
     EXPECT_EQ(progress.maximum, 16);
     EXPECT_EQ(progress.position(), 16);
     EXPECT_FALSE(progress.shown);
+}
+
+// The message's words follow the count, and a long list of files is cut.
+TEST_F(Backup, TheMessageNamesTheFolderAndTheFilesCopied)
+{
+    const struct
+    {
+        int files;
+        const char *counted;
+        int listed;
+        const char *more;
+    } cases[] = {
+        {1, "byl zkopírován 1 soubor", 1, nullptr},
+        {3, "byly zkopírovány 3 soubory", 3, nullptr},
+        {20, "bylo zkopírováno 20 souborů", 20, nullptr},
+        {21, "bylo zkopírováno 21 souborů", 19, "… a 2 další soubory"},
+        {26, "bylo zkopírováno 26 souborů", 19, "… a 7 dalších souborů"},
+    };
+    for (const auto &c : cases) {
+        QDir(data()).removeRecursively();
+        QDir(target()).removeRecursively();
+        QStringList names;
+        for (int i = 0; i < c.files; ++i) {
+            names.append(QStringLiteral("%1-1.dbf").arg(i, 10, 10, QLatin1Char('0')));
+            TestDir::writeBytes(data(names.last()), "x");
+        }
+        questions.asked.clear();
+        backup();
+        QStringList lines = names.mid(0, c.listed);
+        if (c.more)
+            lines.append(QString::fromUtf8(c.more));
+        EXPECT_EQ(questions.texts(ScriptedQuestions::Information),
+                  QStringList({QStringLiteral("Záloha databáze je hotova. Do adresáře \"%1\" %2:\n%3")
+                                   .arg(QDir::cleanPath(target()), QString::fromUtf8(c.counted), lines.join(u'\n'))}))
+            << c.files;
+    }
 }
 
 TEST_F(Backup, ReplacesAnOlderBackupsFilesAndKeepsTheOthers)
