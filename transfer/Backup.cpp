@@ -47,7 +47,7 @@ QString doneText(const QString &targetDir, const QStringList &copied)
         lines.append(QStringLiteral("… a %1").arg(store::czech::counted(n - lines.size(), QStringLiteral("další soubor"),
                                                                        QStringLiteral("další soubory"),
                                                                        QStringLiteral("dalších souborů"))));
-    return QStringLiteral("Záloha databáze je hotova. Do adresáře \"%1\" %2 %3:\n%4")
+    return QStringLiteral("Záloha databáze je hotova.\nDo adresáře \"%1\" %2 %3:\n%4")
         .arg(QDir::cleanPath(targetDir),
              store::czech::plural(n, QStringLiteral("byl zkopírován"), QStringLiteral("byly zkopírovány"),
                                   QStringLiteral("bylo zkopírováno")),

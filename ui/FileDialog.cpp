@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QListView>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTreeView>
@@ -118,7 +120,11 @@ void prepareFileDialog(QFileDialog *dialog)
     dialog->setViewMode(QFileDialog::Detail);
     dialog->setSidebarUrls(sidePlaces());
     dialog->setProxyModel(new CzechFileColumns(dialog));
-    dialog->resize(820, 480);
+    // As large as its list needs, but within the screen (a small screen, or a large scale).
+    QSize size(820, 480);
+    if (const QScreen *screen = dialog->parentWidget() ? dialog->parentWidget()->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog->resize(size);
     // Qt keeps the list's columns and the side bar's width from the user's last file dialog:
     // every column is shown again, and the side bar is as wide as its places' names.
     if (auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {

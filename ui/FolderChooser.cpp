@@ -2,7 +2,9 @@
 
 #include "FileDialog.h"
 
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeView>
 
 namespace ui {
@@ -20,6 +22,12 @@ FolderChooser::FolderChooser(const QString &start, QWidget *parent)
         QHeaderView *header = view->header();
         header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         header->setStretchLastSection(true);
+        // A folder made and named here is measured again once it has its name.
+        if (auto *files = findChild<QFileSystemModel *>()) {
+            connect(files, &QFileSystemModel::fileRenamed, header, [header] {
+                QTimer::singleShot(0, header, [header] { header->resizeSections(QHeaderView::ResizeToContents); });
+            });
+        }
     }
 }
 

@@ -151,7 +151,7 @@ TEST_F(Transfer, ABackupIntoAFolderAndTheDatabaseOpenAgain)
     ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messageTexts().join(u'\n').toStdString();
     EXPECT_EQ(dialogs.messages.first().icon, ui::MsgIcon::Information);
     EXPECT_EQ(dialogs.messages.first().text,
-              QStringLiteral("Záloha databáze je hotova. Do adresáře \"%1\" bylo zkopírováno 9 souborů:\n%2")
+              QStringLiteral("Záloha databáze je hotova.\nDo adresáře \"%1\" bylo zkopírováno 9 souborů:\n%2")
                   .arg(QDir::cleanPath(dir.file(QStringLiteral("zaloha"))), QStringList(data.keys()).join(u'\n')));
     for (auto it = data.cbegin(); it != data.cend(); ++it)
         EXPECT_EQ(TestDir::readBytes(dir.file(QStringLiteral("zaloha/") + it.key())), it.value()) << it.key().toStdString();

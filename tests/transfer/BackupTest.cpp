@@ -63,7 +63,7 @@ TEST_F(Backup, CopiesEveryFileOfBothOperatorsByteForByte)
     EXPECT_EQ(expected.size(), 17);
     // The user is told where the backup went and what it holds.
     EXPECT_EQ(questions.texts(ScriptedQuestions::Information),
-              QStringList({QStringLiteral("Záloha databáze je hotova. Do adresáře \"%1\" bylo zkopírováno 17 souborů:\n%2")
+              QStringList({QStringLiteral("Záloha databáze je hotova.\nDo adresáře \"%1\" bylo zkopírováno 17 souborů:\n%2")
                                .arg(QDir::cleanPath(target()), expected.join(u'\n'))}));
     EXPECT_EQ(questions.asked.size(), 1);
     EXPECT_EQ(files(target()), expected);
@@ -108,7 +108,7 @@ TEST_F(Backup, TheMessageNamesTheFolderAndTheFilesCopied)
         if (c.more)
             lines.append(QString::fromUtf8(c.more));
         EXPECT_EQ(questions.texts(ScriptedQuestions::Information),
-                  QStringList({QStringLiteral("Záloha databáze je hotova. Do adresáře \"%1\" %2:\n%3")
+                  QStringList({QStringLiteral("Záloha databáze je hotova.\nDo adresáře \"%1\" %2:\n%3")
                                    .arg(QDir::cleanPath(target()), QString::fromUtf8(c.counted), lines.join(u'\n'))}))
             << c.files;
     }

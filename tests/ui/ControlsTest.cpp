@@ -26,6 +26,7 @@
 #include <QToolTip>
 #include <QInputMethodEvent>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -512,6 +513,10 @@ TEST(FolderChooser, OpensInItsFolderAndGoesAnywhere)
 
     ui::FolderChooser chooser(start);
     chooser.show();
+    // Within the screen (the offscreen one is smaller than the dialog would be).
+    const QRect screen = chooser.screen()->availableGeometry();
+    EXPECT_LE(chooser.width(), screen.width());
+    EXPECT_LE(chooser.height(), screen.height());
     EXPECT_EQ(chooser.directory().absolutePath(), start);
     EXPECT_EQ(chooser.fileMode(), QFileDialog::Directory);
     EXPECT_EQ(chooser.sidebarUrls(), ui::sidePlaces());
