@@ -33,6 +33,10 @@ Finished run(const QString &program, const QStringList &args, const QString &wor
     QProcess p;
     p.setWorkingDirectory(workDir);
     p.start(program, args);
+    if (!p.waitForStarted()) {
+        ADD_FAILURE() << program.toStdString() << " cannot be started; scripts/common.sh installs it";
+        return {};
+    }
     if (!p.waitForFinished(180000)) {
         ADD_FAILURE() << program.toStdString() << " did not finish";
         p.kill();
