@@ -45,6 +45,14 @@ void addTitleLine(Page &page, const PrintContext &context, const QString &sheetT
                               Qt::AlignRight | Qt::AlignVCenter, false, QStringLiteral("sheetTitle")));
 }
 
+QString Legend::text(const QString &separator, const QString &joiner) const
+{
+    QStringList lines;
+    for (const Entry &e : entries)
+        lines.append(e.code + separator + e.meaning);
+    return lines.join(joiner);
+}
+
 bool SheetLayout::blanksZero(const QString &field) const
 {
     return blankFields.contains(field, Qt::CaseInsensitive) != blankAllBut;
@@ -87,6 +95,35 @@ SheetLayout &SheetLayout::captionFont(int leaf, FontRole font)
 {
     m_columns.last().leaves[leaf].captionFont = font;
     return *this;
+}
+
+SheetLayout &SheetLayout::legend(const Legend &legend, const QString &separator, const QString &joiner)
+{
+    Column &c = m_columns.last();
+    c.legend = legend;
+    if (c.heading.isEmpty()) {
+        c.heading = legend.text(separator, joiner);
+        c.headingFont = FontRole::Small;
+    } else {
+        c.heading += u'\n' + legend.text(separator, joiner);
+    }
+    return *this;
+}
+
+QList<FieldLegend> SheetLayout::legends() const
+{
+    QList<FieldLegend> all;
+    for (const Column &c : m_columns) {
+        if (c.legend.entries.isEmpty())
+            continue;
+        FieldLegend l{{}, c.legend};
+        for (const Leaf &leaf : c.leaves)
+            for (const Cell &cell : leaf.cells)
+                if (!cell.field.isEmpty() && !l.fields.contains(cell.field))
+                    l.fields.append(cell.field);
+        all.append(l);
+    }
+    return all;
 }
 
 SheetLayout &SheetLayout::at(int leaf)

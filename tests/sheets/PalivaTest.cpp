@@ -243,12 +243,13 @@ TEST_F(Paliva, TheUnitListFollowsTheFuelWhenItDropsDown)
             EXPECT_EQ(s->DBLookupComboBox3->listTable(), volume ? s->DbfCis3b : s->DbfCis3a) << kind;
             s->DBLookupComboBox3->hidePopup();
         }
-        // The unit is chosen from the list of the fuel: natural gas in thousands of m3. The closed
-        // box follows the fuel before it drops down, so that a stored unit shows its text.
+        // The unit is chosen from the list of the fuel: natural gas in thousands of m3, which the
+        // printed sheet's legend gives as code 3. The closed box follows the fuel before it drops
+        // down, so that a stored unit shows its text.
         choose(s->DBLookupComboBox2, QStringLiteral("301"));
         EXPECT_EQ(s->DBLookupComboBox3->listTable(), s->DbfCis3b);
-        choose(s->DBLookupComboBox3, QStringLiteral("4"));
-        EXPECT_EQ(s->Dbf1->value(u"MJ"), QStringLiteral("4"));
+        choose(s->DBLookupComboBox3, QStringLiteral("3"));
+        EXPECT_EQ(s->Dbf1->value(u"MJ"), QStringLiteral("3"));
         EXPECT_EQ(s->DBLookupComboBox3->currentText(), QStringLiteral("tis. m3"));
     });
 }
