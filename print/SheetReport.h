@@ -50,7 +50,8 @@ struct FieldLegend
 // headings, the groups of columns under a common heading, the values of a record's block line by
 // line, the filter and the zero-suppressed fields. The engine (build) applies the rules all these
 // sheets share: records in stored order, a new page at every change of establishment, the page
-// header with the establishment's page numbering, continuation pages, the empty table.
+// header with the page numbering of each run of an establishment's records, continuation pages,
+// the empty table.
 class SheetLayout
 {
 public:
@@ -101,7 +102,7 @@ public:
     double lineHeight = 5.0;  // mm
     double blockGap = 1.0;    // mm between blocks
     double headingHeight = 36.0; // mm of the column headings
-    bool printEmpty = true;   // an empty report still prints one page with its headers
+    bool printEmpty = true;   // an empty table still prints one page with its headers
 
     // Which fields BlankZero empties when they read as zero: the listed ones, or with
     // blankAllBut every field but the listed ones.
