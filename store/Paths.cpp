@@ -113,7 +113,9 @@ ProgramPlace chooseProgramPlace(const QString &executableDir, const QString &dat
     const QString base = QDir::isAbsolutePath(dataHome) ? dataHome : home + QStringLiteral("/.local/share");
     place.dir = withSlash(QDir::cleanPath(base + QStringLiteral("/velt")));
     place.perUser = true;
-    for (const QString &installed : {QDir::cleanPath(own + QStringLiteral("../share/velt/Ciselniky")),
+    // The code lists come from beside the executable where they are there (a folder the user may
+    // not write to), else from the installation.
+    for (const QString &installed : {own + QStringLiteral("Ciselniky"), QDir::cleanPath(own + QStringLiteral("../share/velt/Ciselniky")),
                                      QStringLiteral("/usr/share/velt/Ciselniky")}) {
         if (dirExists(installed)) {
             place.installedCodeLists = resolve(installed);

@@ -11,8 +11,8 @@ namespace store::paths {
 // it holds the code lists (Ciselniky) and may be written: the build folder, or a folder the
 // program was copied into. An installed program cannot write beside its executable; its program
 // directory is then the user's data folder, "velt" under $XDG_DATA_HOME (~/.local/share when
-// that is unset), and the code lists there are copies of the installed ones (share/velt beside
-// the executable's own bin folder, else /usr/share/velt).
+// that is unset), and the code lists there are copies of the installed ones (those beside the
+// executable, else share/velt beside the executable's own bin folder, else /usr/share/velt).
 struct ProgramPlace
 {
     QString dir;                // the program directory, with a trailing '/'

@@ -107,7 +107,9 @@ TEST(Paths, TheProgramDirectoryIsTheExecutablesOwnOrTheUsersOwn)
     // (root writes into every folder).
     if (::geteuid() != 0) {
         ASSERT_EQ(::chmod(QFile::encodeName(at(QStringLiteral("build/program"))).constData(), 0555), 0);
-        EXPECT_TRUE(paths::chooseProgramPlace(at(QStringLiteral("build/program")), QString(), at(QStringLiteral("home"))).perUser);
+        const paths::ProgramPlace place = paths::chooseProgramPlace(at(QStringLiteral("build/program")), QString(), at(QStringLiteral("home")));
+        EXPECT_EQ(place.dir, at(QStringLiteral("home/.local/share/velt/")));
+        EXPECT_EQ(place.installedCodeLists, at(QStringLiteral("build/program/Ciselniky")));
         ::chmod(QFile::encodeName(at(QStringLiteral("build/program"))).constData(), 0755);
     }
 }
