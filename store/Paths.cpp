@@ -115,8 +115,10 @@ ProgramPlace chooseProgramPlace(const QString &executableDir, const QString &dat
     place.perUser = true;
     // The code lists come from beside the executable where they are there (a folder the user may
     // not write to), else from the installation.
-    for (const QString &installed : {own + QStringLiteral("Ciselniky"), QDir::cleanPath(own + QStringLiteral("../share/velt/Ciselniky")),
-                                     QStringLiteral("/usr/share/velt/Ciselniky")}) {
+    const QString sources[] = {own + QStringLiteral("Ciselniky"),
+                               QDir::cleanPath(own + QStringLiteral("../share/velt/Ciselniky")),
+                               QStringLiteral("/usr/share/velt/Ciselniky")};
+    for (const QString &installed : sources) {
         if (dirExists(installed)) {
             place.installedCodeLists = resolve(installed);
             break;

@@ -122,7 +122,8 @@ void prepareFileDialog(QFileDialog *dialog)
     dialog->setProxyModel(new CzechFileColumns(dialog));
     // As large as its list needs, but within the screen (a small screen, or a large scale).
     QSize size(820, 480);
-    if (const QScreen *screen = dialog->parentWidget() ? dialog->parentWidget()->screen() : QGuiApplication::primaryScreen())
+    const QWidget *parent = dialog->parentWidget();
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     dialog->resize(size);
     // Qt keeps the list's columns and the side bar's width from the user's last file dialog:
