@@ -41,4 +41,30 @@ QString recordCountWarning(const QString &path, qint64 declared, qint64 held)
         .arg(path, czech::recordsText(declared), QString::number(held));
 }
 
+namespace {
+
+QString unfinishedRecords(const QString &path, qint64 records)
+{
+    return QStringLiteral("Za posledním uloženým záznamem tabulky \"%1\" zůstal v souboru nedokončený zápis (%2): "
+                          "program byl ukončen, když záznam ukládal, a uložení nikdy neohlásil. Tabulka se "
+                          "otevře bez tohoto zápisu, se všemi uloženými záznamy.")
+        .arg(path, czech::recordsText(records));
+}
+
+} // namespace
+
+QString unfinishedRecordsQuestion(const QString &path, qint64 records)
+{
+    return unfinishedRecords(path, records)
+           + QStringLiteral("\n\nOdstranit nedokončený zápis ze souboru? Ano: tabulka se opraví a zpráva se již "
+                            "neobjeví. Ne: soubor zůstane, jak je (například abyste si jej nejprve zkopírovali), "
+                            "a zpráva se objeví znovu při příštím spuštění programu; při dalším uložení záznamu "
+                            "do této tabulky se zápis přepíše.");
+}
+
+QString unfinishedRecordsWarning(const QString &path, qint64 records)
+{
+    return unfinishedRecords(path, records);
+}
+
 } // namespace store::dbf
