@@ -1,5 +1,9 @@
 #include "Painter.h"
 
+#include "store/DbfFormat.h"
+#include "store/FileIo.h"
+
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -8,7 +12,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -189,11 +192,12 @@ bool writePdf(const QList<const Document *> &documents, const QString &path, con
             *error = QStringLiteral("Soubor \"%1\" nelze zapsat: %2").arg(path, cause);
         return false;
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    // The document is made in memory and written through the program's own file layer, which
+    // checks every write and the sync: a file of that name is replaced only by the whole PDF.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("VELT"));
         writer.setResolution(600);
@@ -201,8 +205,9 @@ bool writePdf(const QList<const Document *> &documents, const QString &path, con
         if (!paintDocuments(documents, writer, progress))
             return fail(QStringLiteral("sestavu nelze vykreslit"));
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    int err = 0;
+    if (!store::io::writeFileWhole(path, buffer.data(), &err))
+        return fail(store::reasonText(err) + QStringLiteral("."));
     return true;
 }
 
