@@ -123,8 +123,9 @@ TEST_F(Backup, AnInterruptedBackupIsFinishedBeforeALoadReadsIt)
         const QString work = store::io::workNameBeside(target(name));
         writeRecords(work, store::schemas::sheetFields(n), {{{QStringLiteral("IC"), QStringLiteral("0000000777")}}});
         change.steps.append({store::journal::Step::Rename, store::paths::fileNameOf(work), name});
-        if (n <= 3) // these took their places before the stop
+        if (n <= 3) { // these took their places before the stop
             ASSERT_TRUE(store::io::renamePath(work, target(name)));
+        }
     }
     QString error;
     ASSERT_TRUE(store::journal::write(transfer::backupJournalPath(target()), change, &error));

@@ -588,12 +588,6 @@ TEST_F(Refused, LoadingTheCurrentDatabaseOntoItself)
 TEST_F(Refused, ASourceTableThatCannotBeRead)
 {
     const QByteArray good = TestDir::readBytes(dir.file(QStringLiteral("Data/%1-4.dbf").arg(kSampleIC)));
-    const int headerLength = store::schemas::headerLength(4);
-    const int recordLength = store::schemas::recordLength(4);
-    QByteArray twoRecords = good.left(good.size() - 1);
-    twoRecords.append(twoRecords.mid(headerLength, recordLength));
-    twoRecords[4] = 2; // the header declares both records
-    twoRecords.append(char(0x1A));
     QByteArray badField = good;
     badField[32 + 32 * 5 + 16] = 0; // the sixth field has no width
 
@@ -619,7 +613,6 @@ TEST_F(Refused, ASourceTableThatCannotBeRead)
         EXPECT_TRUE(message.contains(QStringLiteral("současná databáze zůstala beze změny"))) << message.toStdString();
     }
     EXPECT_EQ(dataFiles(), before);
-
 }
 
 // A header whose record count or record length differs from its file is reported, and the
@@ -631,7 +624,7 @@ TEST_F(Refused, ASourceHeaderThatDisagreesWithItsFileIsReportedAndTheFileCounts)
     const int recordLength = store::schemas::recordLength(4);
     QByteArray twoRecords = good.left(good.size() - 1);
     twoRecords.append(twoRecords.mid(headerLength, recordLength));
-    twoRecords[4] = 2;
+    twoRecords[4] = 2; // the header declares both records
     twoRecords.append(char(0x1A));
     QByteArray countsOne = twoRecords;
     countsOne[4] = 1;
