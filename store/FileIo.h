@@ -5,9 +5,10 @@
 #include <QtGlobal>
 
 // The few ways in which the program changes files, in one place: every byte that reaches a table,
-// a copy or the configuration goes through writeAll(), every file is created, renamed and
-// removed here, and a file that is replaced is written whole beside its target, synced and
-// renamed over it. A test can watch every one of these steps (setRecorderForTests).
+// a copy, a text file or the configuration goes through writeAll(), their files are created,
+// renamed and removed here (the export's archive alone is written by the zip library), and a
+// file that is replaced is written whole beside its target, synced and renamed over it. A test
+// can watch every one of these steps (setRecorderForTests).
 namespace store::io {
 
 // Opens an existing file (O_RDONLY or O_RDWR). A pipe or a device in a table's place does not
