@@ -4,6 +4,7 @@
 #include "store/FileIo.h"
 
 #include <QBuffer>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -157,6 +158,14 @@ int pageCount(const QList<const Document *> &documents)
     return pages;
 }
 
+int pageCount(const QList<Document> &documents)
+{
+    int pages = 0;
+    for (const Document &d : documents)
+        pages += int(d.pages.size());
+    return pages;
+}
+
 bool paintDocuments(const QList<const Document *> &documents, QPagedPaintDevice &device,
                     const std::function<void(int)> &progress)
 {
@@ -192,8 +201,9 @@ bool writePdf(const QList<const Document *> &documents, const QString &path, con
             *error = QStringLiteral("Soubor \"%1\" nelze zapsat: %2").arg(path, cause);
         return false;
     };
-    // The document is made in memory and written through the program's own file layer, which
-    // checks every write and the sync: a file of that name is replaced only by the whole PDF.
+    // The PDF is made in memory and written by the program's own file layer, which checks every
+    // write: Qt's PDF writer does not report a write that failed, nor does QSaveFile's commit
+    // always, so that a full disk left a cut file in place of the old one.
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -207,7 +217,7 @@ bool writePdf(const QList<const Document *> &documents, const QString &path, con
     }
     int err = 0;
     if (!store::io::writeFileWhole(path, buffer.data(), &err))
-        return fail(store::reasonText(err) + QStringLiteral("."));
+        return fail(store::reasonText(err));
     return true;
 }
 
