@@ -181,6 +181,14 @@ QString Database::newTablePath(int n) const
 bool Database::beginNewDatabase(const QString &newIC, QString *error)
 {
     CloseTables();
+    // A switch that could not be finished is finished first, by the next start: its work
+    // folder holds what Data still lacks.
+    if (QFileInfo::exists(switchJournalPath())) {
+        if (error)
+            *error = QStringLiteral("Předchozí přechod na novou databázi nebyl dokončen. Spusťte program znovu, přechod "
+                                    "se při spuštění dokončí; databáze nebyla změněna.");
+        return false;
+    }
     m_newIC = newIC.left(10);
     m_newIsEmpty = false;
     const QString work = paths::resolve(newDatabaseDir());

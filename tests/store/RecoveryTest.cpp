@@ -96,6 +96,10 @@ TEST_F(Recovery, ASwitchThatCouldNotBeFinishedIsFinishedAtTheNextStart)
     EXPECT_TRUE(error.contains(QStringLiteral("se dokončí při příštím spuštění"))) << error.toStdString();
     EXPECT_FALSE(db.OpenDatabase().isEmpty());
     EXPECT_FALSE(db.available(1));
+    // Nor does another new database begin, which would remove what the switch still needs.
+    EXPECT_FALSE(db.CreateEmptyDatabase(QStringLiteral("0000000789"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("nebyl dokončen"))) << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Database::switchJournalPath()));
 
     const recovery::Report blocked = recovery::atStart();
     EXPECT_TRUE(blocked.error.contains(QStringLiteral("VELTCfg.txt"))) << blocked.error.toStdString();
