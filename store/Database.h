@@ -57,7 +57,8 @@ public:
     // A new database is written whole in the work folder beside Data, table by table, and takes
     // the place of the current one only when all eight tables are complete. Until then nothing
     // in Data or in the configuration changes.
-    // Closes the tables and makes the work folder empty for the new database of the number.
+    // Closes the tables and makes the work folder empty for the new database of the number;
+    // refused while a switch that could not be finished waits for the next start.
     bool beginNewDatabase(const QString &newIC, QString *error);
     // Where table -n of the new database is written (for a table object that fills it).
     QString newTablePath(int n) const;

@@ -28,16 +28,10 @@ QString headerLengthTooShort(const QString &path, qint64 headerLength, qint64 fi
 
 QString recordCountWarning(const QString &path, qint64 declared, qint64 held)
 {
-    if (declared > held) {
-        return QStringLiteral("Tabulka \"%1\" je poškozená: hlavička uvádí %2, v souboru je jich jen %3. "
-                              "Záznamy na konci tabulky chybějí nebo jsou nečitelné. Tabulka se otevře se "
-                              "záznamy, které v souboru jsou; chybějící záznamy obnovíte načtením zálohy "
-                              "databáze (NAČÍST DATABÁZI).")
-            .arg(path, czech::recordsText(declared), QString::number(held));
-    }
-    return QStringLiteral("Hlavička tabulky \"%1\" uvádí %2, v souboru jich je %3: zápis posledních záznamů "
-                          "nebyl dokončen. Tabulka se otevře se všemi záznamy souboru; zkontrolujte její "
-                          "poslední záznamy, a jsou-li chybné, obnovte databázi ze zálohy (NAČÍST DATABÁZI).")
+    return QStringLiteral("Tabulka \"%1\" je poškozená: hlavička uvádí %2, v souboru je jich jen %3. "
+                          "Záznamy na konci tabulky chybějí nebo jsou nečitelné. Tabulka se otevře se "
+                          "záznamy, které v souboru jsou; chybějící záznamy obnovíte načtením zálohy "
+                          "databáze (NAČÍST DATABÁZI).")
         .arg(path, czech::recordsText(declared), QString::number(held));
 }
 

@@ -76,7 +76,7 @@ namespace dbf {
 QString headerLengthPastEnd(const QString &path, qint64 headerLength, qint64 fileSize);
 // The header declares a length too short for its field descriptors.
 QString headerLengthTooShort(const QString &path, qint64 headerLength, qint64 fields);
-// The header's record count differs from what the file holds; what it means and what to do.
+// The header counts more records than the file holds; what it means and what to do.
 QString recordCountWarning(const QString &path, qint64 declared, qint64 held);
 // Whole records beyond the header's count: a post that never finished. The question whether to
 // remove them from the file, and the warning for a table that is only read.
