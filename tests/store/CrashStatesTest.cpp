@@ -493,16 +493,19 @@ protected:
             if (failure.isEmpty())
                 failure = check(s, {}, runRoot);
             EXPECT_TRUE(failure.isEmpty()) << "killed after step " << step << ": " << failure.toStdString();
-            // A stop in the middle of the switch is said, with the database then open.
-            if (s.tables == after && s.ic == newIC && !s.messages.isEmpty()) {
-                EXPECT_TRUE(s.messages.first().contains(QStringLiteral("dokončen"))) << s.messages.first().toStdString();
+            // Every stop at a rename is said, with the database then open.
+            ASSERT_EQ(s.messages.size(), 1) << "killed after step " << step;
+            if (s.tables == after && s.ic == newIC) {
+                EXPECT_TRUE(s.messages.first().contains(QStringLiteral("dokončeno: otevřena je"))) << s.messages.first().toStdString();
                 ++finished;
-            } else if (!s.messages.isEmpty()) {
-                EXPECT_TRUE(s.messages.first().contains(QStringLiteral("původní databáze ") + kOld))
+            } else {
+                EXPECT_TRUE(s.messages.first().contains(QStringLiteral("otevřena je původní databáze ") + kOld))
                     << s.messages.first().toStdString();
                 ++undone;
             }
         }
+        std::cout << "[ crash    ] killed at " << renames.size() << " renames: " << finished << " finished, " << undone
+                  << " undone" << std::endl;
         EXPECT_GT(finished, 0);
         EXPECT_GT(undone, 0);
     }
