@@ -134,11 +134,10 @@ bool carryOut(const QString &base, const QList<Step> &steps, QString *error)
             break;
         }
         case Step::Remove:
-            if (exists(first) && !io::removePath(first)) {
-                const int err = errno;
-                return fail(QStringLiteral("Soubor \"%1\" nelze smazat: %2.").arg(first, reasonText(err)));
-            }
-            touched.insert(paths::directoryOf(first));
+            // A file that cannot be removed is passed over: what the change put in place is
+            // whole without its removal.
+            if (exists(first) && io::removePath(first))
+                touched.insert(paths::directoryOf(first));
             break;
         }
     }

@@ -17,7 +17,7 @@ struct Step
     enum Kind {
         Rename, // first → second, unless first is gone (then it was done)
         Config, // the configuration file names the operator number first
-        Remove, // the file first, when it exists
+        Remove, // the file first, when it exists; passed over when it cannot be removed
     };
     Kind kind;
     QString first;  // relative to the base of the journal
