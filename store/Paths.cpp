@@ -247,13 +247,41 @@ bool dirExists(const QString &path)
 bool removeFile(const QString &path)
 {
     const QString p = resolve(path);
-    return QFileInfo(p).isFile() && QFile::remove(p);
+    const QFileInfo info(p);
+    // A link is removed itself, never the file it leads to.
+    return (info.isFile() || info.isSymLink()) && !info.isDir() && io::removePath(p);
 }
 
 bool ensureDir(const QString &path)
 {
+    const QString p = QDir::cleanPath(resolve(path));
+    if (QFileInfo(p).isDir())
+        return true;
+    const QString parent = QFileInfo(p).path();
+    if (parent != p && !ensureDir(parent))
+        return false;
+    return io::makeDirectory(p);
+}
+
+QString realFile(const QString &path)
+{
     const QString p = resolve(path);
-    return QFileInfo(p).isDir() || QDir().mkpath(p);
+    const QString real = QFileInfo(p).canonicalFilePath();
+    return real.isEmpty() ? p : real;
+}
+
+bool leadsOutsideProgramDir(const QString &path)
+{
+    const QString p = resolve(path);
+    if (!QFileInfo(p).isSymLink())
+        return false;
+    const QString real = QFileInfo(p).canonicalFilePath();
+    QString home = QFileInfo(programDir()).canonicalFilePath();
+    if (real.isEmpty() || home.isEmpty())
+        return true; // a link that leads nowhere, or no program directory to lie in
+    if (!home.endsWith(u'/'))
+        home += u'/';
+    return !real.startsWith(home);
 }
 
 } // namespace store::paths

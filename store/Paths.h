@@ -54,9 +54,16 @@ QString fileNameOf(const QString &path);
 
 bool fileExists(const QString &path);
 bool dirExists(const QString &path);
-// Removes a file; a missing file or a failure is passed over.
+// Removes a file (a link itself, not what it leads to); a missing file or a failure is passed
+// over.
 bool removeFile(const QString &path);
 // Creates the directory and its parents when missing.
 bool ensureDir(const QString &path);
+
+// The file that a path names once every link on the way is followed; the resolved path itself
+// when it does not exist.
+QString realFile(const QString &path);
+// Whether the path is a symbolic link that leads out of the program directory (or nowhere).
+bool leadsOutsideProgramDir(const QString &path);
 
 } // namespace store::paths

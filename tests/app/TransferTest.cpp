@@ -198,3 +198,31 @@ TEST_F(Transfer, CancellingAChooserChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A source table whose header counts fewer records than its file holds is said before the
+// load, which then takes every record of the file.
+TEST_F(Transfer, ASourceHeaderThatDisagreesWithItsFileIsSaidAndTheFileCounts)
+{
+    QDir().mkpath(dir.file(QStringLiteral("zdroj")));
+    for (int n = 1; n <= 8; ++n)
+        QFile::copy(sample(n), dir.file(QStringLiteral("zdroj/%1-%2.dbf").arg(kSampleIC).arg(n)));
+    const QString path = dir.file(QStringLiteral("zdroj/%1-3.dbf").arg(kSampleIC));
+    QByteArray bytes = TestDir::readBytes(path);
+    const int records = sampleRecords(3);
+    ASSERT_GT(records, 1);
+    bytes[4] = char(records - 1);
+    TestDir::writeBytes(path, bytes);
+
+    dialogs.fileAnswers = {path};
+    dialogs.screens = {[](QDialog *) { return int(QDialog::Accepted); }};
+    QTest::mouseClick(main->PanelObnovitDB, Qt::LeftButton);
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.first().icon, ui::MsgIcon::Warning);
+    EXPECT_TRUE(dialogs.messages.first().text.contains(path)) << dialogs.messages.first().text.toStdString();
+    EXPECT_TRUE(dialogs.messages.first().text.contains(QStringLiteral("v souboru jich je %1").arg(records)));
+    EXPECT_EQ(main->database().table(3).recordCount(), records);
+}
+
+} // namespace
