@@ -453,11 +453,17 @@ TEST(FileDialog, TheListIsCzechAndItsColumnsFit)
         }
         return -1;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(name) >= 0 && rowOf(QStringLiteral("Data")) >= 0; }, 5000));
-    QCoreApplication::processEvents();
     const auto cell = [&](const QString &row, int column) {
         return view->model()->index(rowOf(row), column, view->rootIndex()).data().toString();
     };
+    // The file model gathers the names first and their details on its own thread afterwards.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return rowOf(name) >= 0 && rowOf(QStringLiteral("Data")) >= 0 && !cell(name, 1).isEmpty() &&
+                   !cell(name, 3).isEmpty() && !cell(QStringLiteral("Data"), 2).isEmpty();
+        },
+        5000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(cell(name, 1), QStringLiteral("888 kB"));
     EXPECT_EQ(cell(QStringLiteral("Data"), 1), QString());
     EXPECT_EQ(cell(name, 2), QStringLiteral("Soubor DBF"));
