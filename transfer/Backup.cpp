@@ -41,6 +41,25 @@ QString commonReason(const QStringList &reasons, qsizetype files)
              reasons.first());
 }
 
+// The message of a whole backup: where it went and what it holds, the names one a line (a long
+// list cut, with the number of files left out).
+QString doneText(const QString &targetDir, const QStringList &copied)
+{
+    constexpr qsizetype kShown = 20;
+    const qsizetype n = copied.size();
+    QStringList lines = copied.mid(0, n > kShown ? kShown - 1 : n);
+    if (n > kShown)
+        lines.append(QStringLiteral("… a %1").arg(store::czech::counted(n - lines.size(), QStringLiteral("další soubor"),
+                                                                       QStringLiteral("další soubory"),
+                                                                       QStringLiteral("dalších souborů"))));
+    return QStringLiteral("Záloha databáze je hotova.\nDo adresáře \"%1\" %2 %3:\n%4")
+        .arg(QDir::cleanPath(targetDir),
+             store::czech::plural(n, QStringLiteral("byl zkopírován"), QStringLiteral("byly zkopírovány"),
+                                  QStringLiteral("bylo zkopírováno")),
+             store::czech::counted(n, QStringLiteral("soubor"), QStringLiteral("soubory"), QStringLiteral("souborů")),
+             lines.join(u'\n'));
+}
+
 } // namespace
 
 qint64 freeRoomOnDrive(const QString &directory)
@@ -207,6 +226,8 @@ BackupResult CopyDatabaseFiles(const QString &source, const QString &target, sto
         questions.error(QStringLiteral("Záloha není úplná. Tyto soubory se do adresáře \"%1\" nepodařilo "
                                        "zkopírovat:\n%2\n\n%3")
                             .arg(targetDir, result.missing.join(u'\n'), reasons.join(u'\n')));
+    } else if (!result.copied.isEmpty()) {
+        questions.information(doneText(targetDir, result.copied));
     }
     return result;
 }

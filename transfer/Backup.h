@@ -37,7 +37,8 @@ struct BackupResult
 //
 // A target that is the source directory itself is refused. A file that cannot be copied does
 // not stop the backup, but the backup ends with a message that names every file missing from
-// it, so that a partial backup is never taken for a whole one.
+// it, so that a partial backup is never taken for a whole one; a whole backup ends with one that
+// names the folder and the files copied.
 BackupResult CopyDatabaseFiles(const QString &source, const QString &target, store::Progress &progress,
                                Questions &questions, const FreeRoom &freeRoom = freeRoomOnDrive);
 

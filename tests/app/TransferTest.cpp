@@ -145,9 +145,14 @@ TEST_F(Transfer, ABackupIntoAFolderAndTheDatabaseOpenAgain)
 
     EXPECT_EQ(dialogs.dialogTitles, QStringList({QStringLiteral("Vyber adresář pro zálohu databáze")}));
     EXPECT_EQ(dialogs.dialogRoots, QStringList({store::paths::programDir()}));
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messageTexts().join(u'\n').toStdString();
     const QMap<QString, QByteArray> data = dataFiles();
     EXPECT_EQ(data.size(), 9);
+    // The message names the folder and the files.
+    ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.messages.first().icon, ui::MsgIcon::Information);
+    EXPECT_EQ(dialogs.messages.first().text,
+              QStringLiteral("Záloha databáze je hotova.\nDo adresáře \"%1\" bylo zkopírováno 9 souborů:\n%2")
+                  .arg(QDir::cleanPath(dir.file(QStringLiteral("zaloha"))), QStringList(data.keys()).join(u'\n')));
     for (auto it = data.cbegin(); it != data.cend(); ++it)
         EXPECT_EQ(TestDir::readBytes(dir.file(QStringLiteral("zaloha/") + it.key())), it.value()) << it.key().toStdString();
     EXPECT_TRUE(allTablesOpen());
@@ -172,7 +177,8 @@ TEST_F(Transfer, AnExportIntoAFolder)
     EXPECT_EQ(dialogs.dialogTitles, QStringList({QStringLiteral("Vyber adresář pro export")}));
     EXPECT_EQ(dialogs.dialogRoots, QStringList({store::paths::programDir()}));
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.first().text, QStringLiteral("Export je hotov."));
+    EXPECT_EQ(dialogs.messages.first().text, QStringLiteral("Export je hotov.\nArchiv \"%1_KALUN.zip\" je uložen v adresáři \"%2\".")
+                                                 .arg(kIC, QDir::cleanPath(dir.file(QStringLiteral("export")))));
     EXPECT_EQ(dialogs.messages.first().icon, ui::MsgIcon::Information);
     EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("export/%1_KALUN.zip").arg(kIC))).isFile());
     EXPECT_TRUE(allTablesOpen());

@@ -66,12 +66,16 @@ TEST_F(Backup, CopiesEveryTableOfBothOperatorsByteForByteAndNoWorkFile)
     const transfer::BackupResult result = backup();
     EXPECT_FALSE(result.refused || result.cancelled);
     EXPECT_TRUE(result.missing.isEmpty());
-    EXPECT_TRUE(questions.asked.isEmpty());
     QStringList expected;
     for (const QString &ic : {QStringLiteral("0000000123"), QStringLiteral("0000000456")}) {
         for (int n = 1; n <= 8; ++n)
             expected.append(QStringLiteral("%1-%2.dbf").arg(ic).arg(n));
     }
+    // The user is told where the backup went and what it holds.
+    EXPECT_EQ(questions.texts(ScriptedQuestions::Information),
+              QStringList({QStringLiteral("Záloha databáze je hotova.\nDo adresáře \"%1\" bylo zkopírováno 16 souborů:\n%2")
+                               .arg(QDir::cleanPath(target()), expected.join(u'\n'))}));
+    EXPECT_EQ(questions.asked.size(), 1);
     EXPECT_EQ(files(target()), expected);
     EXPECT_EQ(result.copied, expected);
     for (const QString &name : expected)
@@ -82,6 +86,42 @@ TEST_F(Backup, CopiesEveryTableOfBothOperatorsByteForByteAndNoWorkFile)
     EXPECT_EQ(progress.maximum, 15);
     EXPECT_EQ(progress.position(), 15);
     EXPECT_FALSE(progress.shown);
+}
+
+// The message's words follow the count, and a long list of files is cut.
+TEST_F(Backup, TheMessageNamesTheFolderAndTheFilesCopied)
+{
+    const struct
+    {
+        int files;
+        const char *counted;
+        int listed;
+        const char *more;
+    } cases[] = {
+        {1, "byl zkopírován 1 soubor", 1, nullptr},
+        {3, "byly zkopírovány 3 soubory", 3, nullptr},
+        {20, "bylo zkopírováno 20 souborů", 20, nullptr},
+        {21, "bylo zkopírováno 21 souborů", 19, "… a 2 další soubory"},
+        {26, "bylo zkopírováno 26 souborů", 19, "… a 7 dalších souborů"},
+    };
+    for (const auto &c : cases) {
+        QDir(data()).removeRecursively();
+        QDir(target()).removeRecursively();
+        QStringList names;
+        for (int i = 0; i < c.files; ++i) {
+            names.append(QStringLiteral("%1-1.dbf").arg(i, 10, 10, QLatin1Char('0')));
+            TestDir::writeBytes(data(names.last()), "x");
+        }
+        questions.asked.clear();
+        backup();
+        QStringList lines = names.mid(0, c.listed);
+        if (c.more)
+            lines.append(QString::fromUtf8(c.more));
+        EXPECT_EQ(questions.texts(ScriptedQuestions::Information),
+                  QStringList({QStringLiteral("Záloha databáze je hotova.\nDo adresáře \"%1\" %2:\n%3")
+                                   .arg(QDir::cleanPath(target()), QString::fromUtf8(c.counted), lines.join(u'\n'))}))
+            << c.files;
+    }
 }
 
 // The copies replace the previous backup only once all of them are made: a full disk leaves

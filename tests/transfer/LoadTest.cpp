@@ -127,6 +127,7 @@ protected:
         const transfer::BackupResult backup =
             transfer::CopyDatabaseFiles(db.dataDir(), dir.file(QStringLiteral("zaloha")), progress, questions);
         ASSERT_EQ(backup.copied.size(), 8);
+        questions.asked.clear(); // the backup's message
         makeCurrent(kCurrentIC);
         ASSERT_FALSE(QFile::exists(dir.file(QStringLiteral("Data/%1-1.dbf").arg(kSampleIC))));
         for (QList<Rec> &records : source) {
