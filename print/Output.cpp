@@ -47,11 +47,27 @@ void printDocuments(QWidget *parent, const QList<Document> &documents, QPrinter 
         ui::Dialogs::error(parent, QStringLiteral("Sestavu \"%1\" se nepodařilo vytisknout.").arg(title));
 }
 
+// Writes the documents into one PDF file under the title, with the progress window; a file that
+// cannot be written whole is said in Czech and left as it was.
+bool writeFile(QWidget *parent, const QList<Document> &documents, const QString &path, const QString &title,
+               const QString &caption, store::Progress *progress)
+{
+    QList<const Document *> pages;
+    for (const Document &d : documents)
+        pages.append(&d);
+    QString error;
+    const bool written = withProgress(progress, caption, pageCount(pages), [&](const std::function<void(int)> &drawn) {
+        return writePdf(pages, path, title, &error, drawn);
+    });
+    if (!written)
+        ui::Dialogs::error(parent, error);
+    return written;
+}
+
 } // namespace
 
-QList<Document> SendDocuments(QWidget *parent, Output how, const QString &docName, const QString &pdfName,
-                              const QString &pdfTitle, const std::function<QList<Document>()> &build,
-                              store::Progress *progress)
+QList<Document> SendDocuments(QWidget *parent, Output how, const QString &title, const QString &pdfName,
+                              const std::function<QList<Document>()> &build, store::Progress *progress)
 {
     if (how == Output::Pdf) {
         QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -64,22 +80,12 @@ QList<Document> SendDocuments(QWidget *parent, Output how, const QString &docNam
         if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
             path += QStringLiteral(".pdf");
         const QList<Document> built = build();
-        QList<const Document *> documents;
-        for (const Document &d : built)
-            documents.append(&d);
-        if (pageCount(documents) == 0) {
+        if (pageCount(built) == 0) {
             // Sheets B1 and B2 print nothing without devices of their type.
             ui::Dialogs::information(parent, QStringLiteral("Na listu nejsou žádné záznamy k tisku."));
             return built;
         }
-        QString error;
-        const bool written = withProgress(progress, QStringLiteral("Ukládám listy do PDF ..."), pageCount(documents),
-                                          [&](const std::function<void(int)> &drawn) {
-                                              return writePdf(documents, path, pdfTitle, &error, drawn);
-                                          });
-        if (!written)
-            ui::Dialogs::error(parent, error);
-        else
+        if (writeFile(parent, built, path, title, QStringLiteral("Ukládám listy do PDF ..."), progress))
             ui::Dialogs::information(parent, QStringLiteral("Listy byly uloženy do souboru \"%1\".")
                                                  .arg(QDir::toNativeSeparators(path)));
         return built;
@@ -89,13 +95,17 @@ QList<Document> SendDocuments(QWidget *parent, Output how, const QString &docNam
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(5, 5, 5, 5),
                                       QPageLayout::Millimeter));
     printer.setCopyCount(1);
-    printer.setDocName(docName);
+    printer.setDocName(title);
     if (!ui::Dialogs::print(parent, &printer))
         return {};
     const QList<Document> built = build();
-    if (how == Output::Tisk && printer.outputFormat() == QPrinter::PdfFormat && built.size() > 1) {
-        // Printed into a file: one job, or each report would overwrite the one before it.
-        printDocuments(parent, built, printer, progress);
+    if (how == Output::Tisk && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printed into a file: one job, or each report would overwrite the one before it; and
+        // written as the "PDF" choice writes, so that a failed write (a full disk, which the
+        // printer's own writer does not report) leaves no broken file and is said.
+        if (pageCount(built) > 0)
+            writeFile(parent, built, printer.outputFileName(), printer.docName(),
+                      QStringLiteral("Tisk: %1").arg(printer.docName()), progress);
         return built;
     }
     for (const Document &document : built) {

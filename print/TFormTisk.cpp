@@ -179,12 +179,25 @@ void TFormTisk::Label7Click()
         QStringLiteral("vsechny_listy"), [this] { copyOperator(false); });
 }
 
+namespace {
+
+// The document name of an entry's reports together: their title when they share one ("List C -
+// paliva" for C1 and C2), otherwise the name of the whole records.
+QString entryTitle(const QList<const Report *> &reports)
+{
+    const QString first = reports.first()->title();
+    for (const Report *report : reports)
+        if (report->title() != first)
+            return QStringLiteral("Souhrnná provozní evidence zdrojů");
+    return first;
+}
+
+} // namespace
+
 void TFormTisk::run(const QList<const Report *> &reports, const QString &pdfSheet, const std::function<void()> &prepare)
 {
-    const QString title = reports.size() == 1 ? reports.first()->title()
-                                              : QStringLiteral("Souhrnná provozní evidence zdrojů");
-    m_documents = SendDocuments(this, Output(choice()), reports.first()->title(),
-                                m_db.currentIC() + QLatin1Char('_') + pdfSheet + QStringLiteral(".pdf"), title,
+    m_documents = SendDocuments(this, Output(choice()), entryTitle(reports),
+                                m_db.currentIC() + QLatin1Char('_') + pdfSheet + QStringLiteral(".pdf"),
                                 [&] {
                                     if (prepare)
                                         prepare();

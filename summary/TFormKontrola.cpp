@@ -151,7 +151,6 @@ void TFormKontrola::BitBtn2Click()
 void TFormKontrola::print(int how)
 {
     print::SendDocuments(this, print::Output(how), QStringLiteral("Kontrola údajů"), ic + QStringLiteral("_kontrola.pdf"),
-                         QStringLiteral("Kontrola údajů"),
                          [this] { return QList<print::Document>{print::FindingsReport(m_result, ic, m_checkedAt)}; },
                          m_progress);
 }

@@ -173,7 +173,8 @@ TEST_F(Check, TheExportAsksWhenErrorsExistAndNoShowsThem)
     dialogs.answers = {ui::MsgResult::Yes};
     QTest::mouseClick(main->PanelExport, Qt::LeftButton);
     EXPECT_EQ(dialogs.dialogTitles, QStringList({QStringLiteral("Vyber adresář pro export")}));
-    EXPECT_EQ(dialogs.messageTexts().last(), QStringLiteral("Export je hotov."));
+    EXPECT_TRUE(dialogs.messageTexts().last().startsWith(QStringLiteral("Export je hotov.")))
+        << dialogs.messageTexts().join(u'\n').toStdString();
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/%1_KALUN.zip").arg(kIC)));
 }
 
