@@ -88,9 +88,10 @@ TFormMain::TFormMain()
     database->addWidget(PanelExport, 1, 0);
     database->addWidget(PanelNovaDB, 1, 1);
     database->addWidget(PanelKontrola, 2, 0, 1, 2); // what the export would send, checked first
+    database->setVerticalSpacing(6);
 
     for (int r = 0; r < 4; ++r)
-        sheets->setRowMinimumHeight(r, 64);
+        sheets->setRowMinimumHeight(r, 60);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(sheets);
     layout->addSpacing(8);
@@ -98,7 +99,7 @@ TFormMain::TFormMain()
     for (QWidget *p : {static_cast<QWidget *>(PanelZalohovatDB), static_cast<QWidget *>(PanelObnovitDB),
                        static_cast<QWidget *>(PanelExport), static_cast<QWidget *>(PanelNovaDB),
                        static_cast<QWidget *>(PanelKontrola)})
-        p->setMinimumHeight(48);
+        p->setMinimumHeight(42); // three rows of them, and the window still fits 768 pixels at 150 %
 
     connect(PanelTab[1], &MenuPanel::clicked, this, &TFormMain::Label1Click);
     connect(PanelTab[2], &MenuPanel::clicked, this, &TFormMain::Label2Click);

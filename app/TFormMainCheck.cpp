@@ -44,7 +44,7 @@ void TFormMain::showFindings(const summary::CheckResult &result)
         FormKontrola->openFinding = [this](const summary::Finding &f) { OpenSheetAt(f.table, f.row, f.field); };
     }
     FormKontrola->ic = CurrentIC();
-    FormKontrola->listingFolder = store::paths::directoryOf(m_db.table(1).fileName());
+    FormKontrola->listingFolder = store::paths::directoryOf(m_db.table(1).filePath());
     FormKontrola->setFindings(result, store::Clock::now());
     ui::Dialogs::exec(FormKontrola);
 }
@@ -71,10 +71,12 @@ bool TFormMain::exportAfterCheck()
     if (result.errors == 0)
         return true;
     const QString question =
-        QStringLiteral("Kontrola údajů našla %1, které by úřad mohl namítnout. Exportovat databázi přesto?\n\n"
+        QStringLiteral("Kontrola údajů našla %1, %2 by úřad mohl namítnout. Exportovat databázi přesto?\n\n"
                        "Ne: zobrazí se, co kontrola našla.")
             .arg(store::czech::counted(result.errors, QStringLiteral("chybu"), QStringLiteral("chyby"),
-                                       QStringLiteral("chyb")));
+                                       QStringLiteral("chyb")),
+                 store::czech::plural(result.errors, QStringLiteral("kterou"), QStringLiteral("které"),
+                                      QStringLiteral("které")));
     if (ui::Dialogs::message(this, question, ui::MsgIcon::Confirmation, ui::MsgButtons::YesNoDefaultNo)
         == ui::MsgResult::Yes)
         return true;

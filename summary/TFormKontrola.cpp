@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -20,13 +22,9 @@ namespace summary {
 
 namespace {
 
-const struct
-{
-    const char *title;
-    int width;
-} kColumns[] = {
-    {"Úroveň", 90}, {"List", 44}, {"Provozovna", 96}, {"Záznam", 200}, {"Pole", 280}, {"Zpráva", 520},
-};
+const char *const kColumns[] = {"Úroveň", "List", "Provozovna", "Záznam", "Pole", "Zpráva"};
+
+constexpr int kMeasuredRows = 500;
 
 QPushButton *button(const QString &text, const char *name, QWidget *parent)
 {
@@ -57,20 +55,19 @@ TFormKontrola::TFormKontrola(store::Progress *progress, QWidget *parent)
     Grid->setAccessibleName(QStringLiteral("Nálezy kontroly"));
     Grid->setColumnCount(int(std::size(kColumns)));
     QStringList titles;
-    for (const auto &c : kColumns)
-        titles.append(QString::fromUtf8(c.title));
+    for (const char *c : kColumns)
+        titles.append(QString::fromUtf8(c));
     Grid->setHorizontalHeaderLabels(titles);
-    for (int c = 0; c < Grid->columnCount(); ++c)
-        Grid->setColumnWidth(c, kColumns[c].width);
+    // The message takes the room left and wraps in it, so that it reads whole without scrolling.
     Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Grid->verticalHeader()->setVisible(false);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->setWordWrap(false);
+    Grid->setWordWrap(true);
     Grid->setTabKeyNavigation(false);
-    LabelPocet->setBuddy(Grid);
     Grid->installEventFilter(this);
 
     auto *buttons = new QHBoxLayout;
@@ -82,7 +79,7 @@ TFormKontrola::TFormKontrola(store::Progress *progress, QWidget *parent)
     layout->addWidget(LabelPocet);
     layout->addWidget(Grid, 1);
     layout->addLayout(buttons);
-    resize(1000, 520);
+    resize(1000, 560);
 
     connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { GridDblClick(row); });
     connect(BitBtnOtevrit, &QPushButton::clicked, this, [this] { GridDblClick(Grid->currentRow()); });
@@ -115,10 +112,13 @@ void TFormKontrola::setFindings(const CheckResult &result, const QDateTime &chec
             Grid->setItem(r, c, item);
         }
     }
-    Grid->resizeRowsToContents();
+    // Rows as high as their wrapped message; a list of thousands keeps one line a row, which
+    // measuring every row would make slow to show.
+    Grid->verticalHeader()->setSectionResizeMode(result.findings.size() <= kMeasuredRows ? QHeaderView::ResizeToContents
+                                                                                         : QHeaderView::Fixed);
     LabelPocet->setText(result.findings.isEmpty()
                             ? QStringLiteral("Kontrola nenašla žádnou chybu ani upozornění.")
-                            : QStringLiteral("&Nalezeno: %1. Dvojklik na nález otevře list na jeho záznamu.")
+                            : QStringLiteral("Nalezeno: %1. Dvojklik na nález (nebo Enter) otevře list na jeho záznamu.")
                                   .arg(countsText(result)));
     BitBtnOtevrit->setEnabled(!result.findings.isEmpty());
     if (!result.findings.isEmpty())
@@ -153,6 +153,44 @@ void TFormKontrola::print(int how)
     print::SendDocuments(this, print::Output(how), QStringLiteral("Kontrola údajů"), ic + QStringLiteral("_kontrola.pdf"),
                          [this] { return QList<print::Document>{print::FindingsReport(m_result, ic, m_checkedAt)}; },
                          m_progress);
+}
+
+void TFormKontrola::layoutColumns()
+{
+    // The short columns as wide as their longest text, the record and the caption a share of the
+    // rest, the message what is left: all of a finding reads at any size of the window or text.
+    const QFontMetrics fm = Grid->fontMetrics();
+    const int pad = 2 * fm.averageCharWidth() + 4;
+    const int fixed[] = {fm.horizontalAdvance(QStringLiteral("Upozornění")) + pad,
+                         fm.horizontalAdvance(QStringLiteral("List")) + pad,
+                         fm.horizontalAdvance(QStringLiteral("12345 678 1")) + pad};
+    int rest = Grid->viewport()->width();
+    for (int c = 0; c < 3; ++c) {
+        Grid->setColumnWidth(c, fixed[c]);
+        rest -= fixed[c];
+    }
+    Grid->setColumnWidth(3, std::max(60, rest * 22 / 100));
+    Grid->setColumnWidth(4, std::max(80, rest * 30 / 100));
+}
+
+void TFormKontrola::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    layoutColumns();
+}
+
+void TFormKontrola::showEvent(QShowEvent *event)
+{
+    // As large as it was made, but within the screen, whatever its scale; in its middle.
+    if (!event->spontaneous()) {
+        if (const QScreen *s = screen()) {
+            const QRect area = s->availableGeometry();
+            resize(std::min(width(), area.width() - 40), std::min(height(), area.height() - 60));
+            move(area.center() - rect().center());
+        }
+    }
+    QDialog::showEvent(event);
+    layoutColumns();
 }
 
 bool TFormKontrola::eventFilter(QObject *watched, QEvent *event)

@@ -55,9 +55,13 @@ public:
     void print(int how); // print::Output
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void layoutColumns();
+
     store::Progress *m_progress;
     CheckResult m_result;
     QDateTime m_checkedAt;

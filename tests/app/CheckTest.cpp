@@ -112,7 +112,8 @@ TEST_F(Check, AFindingOpensItsSheetOnTheRecordAndFieldAndTheCheckRunsAgain)
             EXPECT_EQ(window->windowTitle(), QStringLiteral("Kontrola údajů"));
             EXPECT_EQ(listed(window), all);
             EXPECT_EQ(window->LabelPocet->text(),
-                      QStringLiteral("&Nalezeno: 2 chyby a 2 upozornění. Dvojklik na nález otevře list na jeho záznamu."));
+                      QStringLiteral("Nalezeno: 2 chyby a 2 upozornění. Dvojklik na nález (nebo Enter) otevře list na jeho "
+                                     "záznamu."));
             doubleClick(window, 1); // the device's stack: mended on the sheet
             shown = listed(window);
             doubleClick(window, 1); // now the fuel's May
@@ -190,6 +191,8 @@ TEST_F(Check, TheListIsSavedAsTextAndPrinted)
     })};
     dialogs.printAnswers = {true};
     QTest::mouseClick(main->PanelKontrola, Qt::LeftButton);
+    // Proposed beside the sheet tables, as the sums' listing is.
+    EXPECT_EQ(dialogs.dialogRoots.first(), dir.file(QStringLiteral("Data/Kontrola")));
     // Windows-1250, CR LF, a line per finding between the rules.
     const QByteArray bytes = TestDir::readBytes(text + QStringLiteral(".txt"));
     const QStringList lines = store::codepage::fromCp1250(bytes).split(QStringLiteral("\r\n"));
