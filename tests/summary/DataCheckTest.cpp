@@ -382,6 +382,50 @@ TEST_F(DataCheck, EachKindOfFaultIsFoundWhereItIs)
 
 } // namespace
 
+TEST_F(DataCheck, OneFaultOfEachKindTogetherInTheOrderOfTheSheets)
+{
+    Tables t = cleanDatabase();
+    set(t, 5, 0, "IdfProv", "999999991");    // 1. an establishment sheet A does not have
+    set(t, 4, 0, "CisZarX2", "007");         // 2. a device sheet B does not have
+    set(t, 3, 0, "Vyd2", "003");             // 3. a stack sheet F does not have
+    t[7].append(t[7].first());               // 4. one measurement number twice
+    set(t, 7, 0, "Mnozstvi1", ".");          // 5. an amount that is no number
+    set(t, 4, 0, "Spotreba", "390");         // 6. an annual consumption against the months
+    set(t, 7, 1, "KodZL1", "9999");          // 7. a pollutant missing from Cis-V1
+    set(t, 7, 1, "MJ1", "2");
+    set(t, 7, 1, "Mnozstvi1", "1.5");
+    set(t, 2, 0, "EMail", "");               // 8. an establishment without its e-mail
+    const CheckResult result = check(t);
+    EXPECT_EQ(texts(result),
+              QStringList({
+                  "Upozornění|A|12345 678 1||EMail|22. E-mail|Není uvedena e-mailová adresa provozovny.",
+                  "Chyba|B1|12345 678 1|Uk. 32 001, Uk. 31 001, Uk. 29 001|Vyd2|45. Zaústění do výduchu (komína) č. 2.|"
+                  "Výduch 003 není na listu F v provozovně 12345 678 1.",
+                  "Chyba|C1|12345 678 1|Uk.32 001, Palivo 103|CisZarX2|29. Čísla spalovacích zařízení (kotlů) 2.|"
+                  "Zařízení 007 není na listu B v provozovně 12345 678 1.",
+                  "Chyba|C1|12345 678 1|Uk.32 001, Palivo 103|Spotreba|55. Spotřeba roční (t, tis m3)|Roční údaj 390 "
+                  "nesouhlasí s měsíčními údaji, výpočet ročních údajů dává 400.",
+                  "Chyba|D|99999 999 1|Uk. 32 101|IdfProv|8. Ident. provozovny (ČKÚ_IČP_R)|Provozovna 99999 999 1 není na "
+                  "listu A (provozovny).",
+                  "Chyba|D|99999 999 1|Uk. 32 101|CisZarX1|29. Čísla technologických zařízení 1.|Zařízení 101 není na "
+                  "listu B v provozovně 99999 999 1.",
+                  "Chyba|F|12345 678 1|Uk. 32 001, Čís. výd. 001|Mnozstvi1|82. Množství, látka A|Hodnota \".\" není číslo.",
+                  "Chyba|F|12345 678 1|Uk. 32 101, Čís. výd. 101|KodZL1|71. Kód znečišťující látky, látka A|Kód 9999 není "
+                  "v číselníku znečišťujících látek Cis-V1.",
+                  "Chyba|G|12345 678 1|Uk. 32 001, Č.měř. 1|EvCMer|44. Evidenční číslo jednorázového měření|Měření číslo 1 "
+                  "je v provozovně uvedeno vícekrát.",
+              }));
+    EXPECT_EQ(result.errors, 8);
+    EXPECT_EQ(result.warnings, 1);
+    // The listing: Windows-1250 when written, one line a finding between the rules, the counts.
+    const QStringList listing = FindingsListing(result, kIC, QDateTime(QDate(2006, 3, 1), QTime(9, 5)));
+    ASSERT_EQ(listing.size(), 4 + 9 + 2);
+    EXPECT_EQ(listing.at(0), QStringLiteral("Kontrola údajů, IČ 0012345679, 1.3.2006 9:05"));
+    EXPECT_EQ(listing.at(3), QString(listing.at(2).size(), u'='));
+    EXPECT_TRUE(listing.at(4).startsWith(QStringLiteral("Upozornění | A    | 12345 678 1 |"))) << listing.at(4).toStdString();
+    EXPECT_EQ(listing.last(), QStringLiteral("Nalezeno: 8 chyb a 1 upozornění."));
+}
+
 namespace {
 
 const QString kSampleIC = QStringLiteral("0012345678");
