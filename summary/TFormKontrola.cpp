@@ -1,13 +1,12 @@
 #include "TFormKontrola.h"
 
-#include "Summary.h"
+#include "SaveListing.h"
 
 #include "print/FindingsReport.h"
 #include "print/Output.h"
 #include "store/Clock.h"
 #include "ui/Dialogs.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -137,15 +136,7 @@ void TFormKontrola::GridDblClick(int row)
 
 void TFormKontrola::BitBtn2Click()
 {
-    QString path = ui::Dialogs::saveFile(this, QStringLiteral("Uložit do TXT"), listingFolder + QStringLiteral("Kontrola"),
-                                         QStringLiteral("Textové soubory (*.txt)"));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty()) // the default extension
-        path += QStringLiteral(".txt");
-    QString error;
-    if (!writeTextFile(path, FindingsListing(m_result, ic, m_checkedAt), &error))
-        ui::Dialogs::error(this, error);
+    SaveListing(this, listingFolder + QStringLiteral("Kontrola"), FindingsListing(m_result, ic, m_checkedAt));
 }
 
 void TFormKontrola::print(int how)
