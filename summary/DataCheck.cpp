@@ -1,6 +1,5 @@
 #include "DataCheck.h"
 
-#include "Summary.h"
 
 #include "sheets/EmissionRules.h"
 #include "sheets/FuelRules.h"
@@ -1335,11 +1334,15 @@ CheckResult CheckData(const store::Database &db, store::CodeLists &lists)
 {
     store::DbfTable *stackPollutants = lists.table("TFormVyduchEmise", "DbfCisV1");
     store::DbfTable *measuredPollutants = lists.table("TFormMereni", "DbfCisV2");
+    CheckResult result;
+    if (!stackPollutants || !measuredPollutants) {
+        result.failure = QStringLiteral("Číselníky znečišťujících látek nejsou k dispozici.");
+        return result;
+    }
     QList<store::DbfTable *> opened;
     for (store::DbfTable *list : {stackPollutants, measuredPollutants})
         if (list && !list->isOpen() && !opened.contains(list))
             opened.append(list);
-    CheckResult result;
     if (!store::CodeLists::openAll(opened, &result.failure))
         return result;
     result = Checker(db, *stackPollutants, *measuredPollutants).run();

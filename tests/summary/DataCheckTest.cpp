@@ -458,3 +458,19 @@ TEST_F(DataCheck, TheSampleDatabaseHasNoError)
               QStringList({"Upozornění|A|||IC|1. Identifikační číslo organizace|IČ 0012345678 nemá správnou kontrolní "
                            "číslici, podle pravidla IČO by poslední číslice byla 9."}));
 }
+
+TEST_F(DataCheck, ACodeListThatCannotBeOpenedIsSaidAndNothingIsFound)
+{
+    TestDir dir;
+    dir.installCodeLists();
+    ASSERT_TRUE(QFile::remove(store::paths::resolve(store::paths::inProgramDir(QStringLiteral("Ciselniky/Cis-V2.DBF")))));
+    store::Database db;
+    store::CodeLists lists;
+    lists.assignFileNames();
+    db.setCurrentIC(kIC);
+    db.OpenDatabase();
+    const CheckResult result = CheckData(db, lists);
+    EXPECT_FALSE(result.failure.isEmpty());
+    EXPECT_TRUE(result.findings.isEmpty());
+    EXPECT_FALSE(lists.table("TFormVyduchEmise", "DbfCisV1")->isOpen()) << "what was opened is closed again";
+}
