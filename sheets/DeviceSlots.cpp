@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -95,6 +96,8 @@ void DeviceSlots::leaveFrame()
 
 bool DeviceSlots::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && tabsFromSlot(watched, static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() == QEvent::MouseButtonDblClick && watched != BitBtnVybZar) {
         // The click before it has entered and marked the slot.
         QMetaObject::invokeMethod(this, &DeviceSlots::BitBtnVybZarClick, Qt::QueuedConnection);
@@ -108,6 +111,37 @@ bool DeviceSlots::eventFilter(QObject *watched, QEvent *event)
             leaveFrame();
     }
     return QGroupBox::eventFilter(watched, event);
+}
+
+bool DeviceSlots::tabsFromSlot(QObject *watched, const QKeyEvent *key)
+{
+    // Tab goes from the marked slot to "Výběr", so that it chooses for that slot, and from
+    // "Výběr" on to the next slot (after the last, out of the frame); Shift+Tab from "Výběr"
+    // goes back to its slot. Between the slots Shift+Tab goes from slot to slot.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if (!back && key->key() != Qt::Key_Tab)
+        return false;
+    const int n = DeviceSlotNo;
+    if (n < 1 || n > kSlots)
+        return false;
+    if (watched == BitBtnVybZar) {
+        if (back) {
+            slot(n)->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+        if (n < kSlots) {
+            slot(n + 1)->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        return false;
+    }
+    if (!back && watched == slot(n) && BitBtnVybZar->isVisible()) {
+        BitBtnVybZar->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 QString DeviceSlots::deviceType() const

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QKeyEvent;
 class QPushButton;
 
 namespace store {
@@ -25,7 +26,8 @@ class TFormVyberNad;
 // others grey) and shows "Výběr"; leaving it fills it with leading zeros and, unless the focus
 // went to "Výběr", unmarks it. "Výběr" or a double-click on a slot chooses a device of the
 // record's establishment from the device picker; a device of another source than the record's
-// CisZar32 is refused with its message.
+// CisZar32 is refused with its message. Tab goes from the marked slot to "Výběr" and from there
+// to the next slot, so that a keyboard user chooses for the slot marked last.
 class DeviceSlots : public QGroupBox
 {
     Q_OBJECT
@@ -68,6 +70,7 @@ protected:
 private:
     QString deviceType() const;
     bool holdsFocus(const QWidget *widget) const;
+    bool tabsFromSlot(QObject *watched, const QKeyEvent *key);
     void leaveFrame();
 
     QPointer<store::DbfTable> m_table;

@@ -19,7 +19,6 @@
 #include "store/Schemas.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -217,8 +216,9 @@ void TFormPaliva::buildForm()
     connect(DBEdit12_1, &DBEdit::exited, this, &TFormPaliva::DBEdit12_1Exit);
     connect(DBEdit13_1, &DBEdit::entered, this, &TFormPaliva::DBEdit13_1Enter);
     connect(DBEdit13_1, &DBEdit::exited, this, &TFormPaliva::DBEdit13_1Exit);
-    DBEdit9->installEventFilter(this);
-    DBEdit17->installEventFilter(this);
+    // Only a key that changes the consumption counts: Tab and Shift passing through do not.
+    connect(DBEdit9, &QLineEdit::textEdited, this, &TFormPaliva::DBEdit9KeyDown);
+    connect(DBEdit17, &QLineEdit::textEdited, this, &TFormPaliva::DBEdit17KeyDown);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormPaliva::BitBtn1Click);
     connect(BitBtnKopie, &QPushButton::clicked, this, &TFormPaliva::BitBtnKopieClick);
 
@@ -439,17 +439,6 @@ void TFormPaliva::DBEdit9KeyDown()
 void TFormPaliva::DBEdit17KeyDown()
 {
     BitBtn1->setEnabled(false);
-}
-
-bool TFormPaliva::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        if (watched == DBEdit9)
-            DBEdit9KeyDown();
-        else if (watched == DBEdit17)
-            DBEdit17KeyDown();
-    }
-    return ui::SheetFrame::eventFilter(watched, event);
 }
 
 void TFormPaliva::BitBtn1Click()

@@ -105,7 +105,6 @@ public:
 protected:
     void buildForm() override;
     void FormShow() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QList<ui::DBEdit *> qualityEdits() const;

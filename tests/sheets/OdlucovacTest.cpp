@@ -56,7 +56,10 @@ TEST_F(Odlucovac, EfficiencyIsCheckedAsItIsTyped)
         {"1000", "", store::kEfficiencyLimitMessage, 1}, // refused at the fourth digit
         {"99,5", "99.5", QString(), 0},
         {"101", "", store::kEfficiencyLimitMessage, 1},
-        {".", "", store::kEfficiencyNumberMessage, 0},
+        // A decimal point typed first waits for its digits.
+        {".", ".", QString(), 0},
+        {".5", ".5", QString(), 0},
+        {",5", ".5", QString(), 0},
     };
     onScreen([&](TFormOdlucovac *s) {
         newSeparator(s);
