@@ -218,8 +218,11 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString typed = event->text();
-    // Ctrl with a letter gives a control character; AltGr's characters are typed ones.
-    const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
+    // Ctrl with a key is a shortcut of the edit (Ctrl+A, Ctrl+C), as QLineEdit has it; AltGr's
+    // characters (Ctrl+Alt on some platforms) are typed ones.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shortcut = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool printable = !shortcut && !typed.isEmpty() && typed.at(0).isPrint();
     if (isReadOnly()) {
         // A read-only edit keeps what is typed into it: laid over a drop-down, a key passed on
         // would choose in the list under it. Selecting and copying work as anywhere.

@@ -200,8 +200,9 @@ bool SheetFrame::eventFilter(QObject *watched, QEvent *event)
     // A click on a control while the control being left refuses to let the focus go (its check
     // has put the focus back) does nothing more: the list does not move to the row clicked, a
     // button is not pressed, a drop-down does not open. A press is seen after Qt has moved the
-    // focus for it.
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && isActiveWindow()) {
+    // focus for it; the window's own focus is asked, since while a check's message box closes
+    // the window is not yet active again.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() == this) {
             QWidget *target = w;
@@ -211,7 +212,7 @@ bool SheetFrame::eventFilter(QObject *watched, QEvent *event)
                 QWidget *proxy = target;
                 while (proxy->focusProxy())
                     proxy = proxy->focusProxy();
-                QWidget *focus = QApplication::focusWidget();
+                QWidget *focus = focusWidget();
                 if (focus && focus != proxy && !proxy->isAncestorOf(focus))
                     return true;
             }

@@ -692,3 +692,116 @@ TEST_F(Keyboard, StackAndMeasurementRecordsFromTheKeyboardAlone)
 }
 
 } // namespace
+
+namespace {
+
+// A check that refuses a save refuses it on every way the record is left or saved: the list,
+// the navigator's buttons and keys, "Seřadit", closing with Ano; paging a month or slot saves
+// nothing. One sheet a case, with the check that refuses there: the establishment's identifier
+// (stored short on the sheets where it is chosen, not typed), the device number, the year, the
+// amount; and a year stored short, with another field typed.
+class PostPaths : public Keyboard
+{
+protected:
+    void SetUp() override
+    {
+        Keyboard::SetUp();
+        for (int n : {4, 5, 8}) {
+            store::DbfTable &t = main->database().table(n);
+            ASSERT_TRUE(t.first() && t.edit());
+            t.setValue(u"IdfProv", QStringLiteral("12345678"));
+            ASSERT_TRUE(t.post());
+        }
+        // A year of two digits, as an older program may have stored it.
+        store::DbfTable &separators = main->database().table(6);
+        ASSERT_TRUE(separators.first() && separators.edit());
+        separators.setValue(u"RokDoProv", QStringLiteral("99"));
+        ASSERT_TRUE(separators.post());
+    }
+};
+
+TEST_F(PostPaths, EveryWayOfLeavingTheRecordIsRefusedByTheSameCheck)
+{
+    const QString shortIdentifier = QStringLiteral("ČKÚ_IČP_R nemá 9 znaků.");
+    const struct
+    {
+        int tab;
+        const char *edit;
+        const char *typed;
+        QString message;
+    } sheets[] = {
+        {2, "DBEdit2", "123456789", QStringLiteral("Poslední znak ČKÚ_IČP_R musí být \"1\".")},
+        {3, "DBEdit3", "100", QStringLiteral("Číslo zařízení (uk.29) není v rozsahu 001-099.")},
+        {4, "DBEdit4", "7", shortIdentifier},
+        {5, "DBEdit4", "7", shortIdentifier},
+        {6, "DBEditStupen", "2", store::kYearMessage}, // the year stored before, the focus never in it
+        {6, "DBEdit7", "98", store::kYearMessage},
+        {7, "DBEdit13", ".", QStringLiteral("\".\" není platné číslo.")},
+        {8, "DBEditEvCMer", "7", shortIdentifier},
+    };
+    using Path = std::function<void(SheetFrame *)>;
+    const auto key = [](int k, Qt::KeyboardModifiers m) { return Path([k, m](SheetFrame *) { press(k, m); }); };
+    const struct
+    {
+        const char *name;
+        Path leave;
+        bool saves; // false: the way saves nothing, and says nothing either
+    } paths[] = {
+        {"a click on another row of the list",
+         [](SheetFrame *s) {
+             QTableView *list = s->listGrid();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+         },
+         true},
+        {"Down in the list",
+         [](SheetFrame *s) {
+             s->listGrid()->setFocus(Qt::TabFocusReason);
+             QCoreApplication::processEvents();
+             if (focused() == s->listGrid())
+                 press(Qt::Key_Down);
+         },
+         true},
+        {"the navigator's save", [](SheetFrame *s) { gui::click(s, DBNavigator::Post); }, true},
+        {"the navigator's next", [](SheetFrame *s) { gui::click(s, DBNavigator::Next); }, true},
+        {"Ctrl+S", key(Qt::Key_S, Qt::ControlModifier), true},
+        {"Ctrl+Down", key(Qt::Key_Down, Qt::ControlModifier), true},
+        {"Ctrl+Up", key(Qt::Key_Up, Qt::ControlModifier), true},
+        {"Ctrl+Shift+Down", key(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier), true},
+        {"Ctrl+Shift+Up", key(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier), true},
+        {"Seřadit", [](SheetFrame *s) { QTest::mouseClick(s->sortButton(), Qt::LeftButton); }, true},
+        {"closing, Ano",
+         [this](SheetFrame *s) {
+             dialogs.answers = {ui::MsgResult::Yes};
+             s->close();
+         },
+         true},
+        {"Ctrl+PgDown", key(Qt::Key_PageDown, Qt::ControlModifier), false},
+    };
+    for (const auto &sheet : sheets) {
+        SCOPED_TRACE(sheet.tab);
+        const QByteArray stored = tableBytes(sheet.tab);
+        onSheet<SheetFrame>(sheet.tab, [&](SheetFrame *s) {
+            auto *edit = gui::control<DBEdit>(s, QString::fromLatin1(sheet.edit));
+            for (const auto &path : paths) {
+                SCOPED_TRACE(path.name);
+                gui::type(edit, QString::fromLatin1(sheet.typed));
+                ASSERT_TRUE(s->Dbf1->isEditing());
+                dialogs.messages.clear();
+                path.leave(s);
+                EXPECT_TRUE(s->isVisible());
+                EXPECT_TRUE(s->Dbf1->isEditing());
+                EXPECT_EQ(s->Dbf1->row(), 0);
+                EXPECT_EQ(s->listGrid()->currentIndex().row(), 0);
+                EXPECT_EQ(tableBytes(sheet.tab), stored);
+                if (path.saves) {
+                    EXPECT_TRUE(dialogs.messageTexts().contains(sheet.message)) << dialogs.messageTexts().join(u'|').toStdString();
+                    EXPECT_LE(dialogs.messageTexts().count(sheet.message), 2) << dialogs.messageTexts().join(u'|').toStdString();
+                }
+                gui::click(s, DBNavigator::Cancel);
+                ASSERT_FALSE(s->Dbf1->isEditing());
+            }
+        });
+    }
+}
+
+} // namespace
