@@ -26,6 +26,49 @@
 
 namespace ui {
 
+namespace {
+
+// A click on a control of the sheet while the control being left refuses to let the focus go
+// (its check has put the focus back) does nothing more: the list does not move to the row
+// clicked, a button is not pressed, a drop-down does not open. It watches the application's
+// events while the sheet is shown, since a press is seen only after Qt has moved the focus for
+// it; the window's own focus is asked, as while a check's message box closes the window is not
+// yet active again.
+class RefusedClicks : public QObject
+{
+public:
+    explicit RefusedClicks(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->window() != m_window)
+            return false;
+        QWidget *target = w;
+        while (target && !(target->focusPolicy() & Qt::ClickFocus) && !target->isWindow())
+            target = target->parentWidget();
+        if (!target || !(target->focusPolicy() & Qt::ClickFocus) || !target->isEnabled())
+            return false;
+        QWidget *proxy = target;
+        while (proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        QWidget *focus = m_window->focusWidget();
+        return focus && focus != proxy && !proxy->isAncestorOf(focus);
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
 SheetFrame::SheetFrame(store::DbfTable *table, const QList<TableModel::Column> &listColumns, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                           | Qt::WindowCloseButtonHint)
@@ -35,6 +78,7 @@ SheetFrame::SheetFrame(store::DbfTable *table, const QList<TableModel::Column> &
     setSizeGripEnabled(true);
     resize(1220, 720);
     m_unsaved = new UnsavedEdit(this, Dbf1);
+    m_refusedClicks = new RefusedClicks(this);
 }
 
 void SheetFrame::ensureBuilt()
@@ -143,7 +187,7 @@ void SheetFrame::showEvent(QShowEvent *event)
 {
     ensureBuilt();
     if (!event->spontaneous()) {
-        qApp->installEventFilter(this);
+        qApp->installEventFilter(m_refusedClicks);
         const QScreen *s = screen();
         const QPoint origin = s ? s->availableGeometry().topLeft() : QPoint();
         move(origin + QPoint(20, 20));
@@ -172,7 +216,7 @@ void SheetFrame::done(int result)
     // An edit in progress is saved, dropped or kept open as the user answers.
     if (!m_unsaved->closing())
         return;
-    qApp->removeEventFilter(this);
+    qApp->removeEventFilter(m_refusedClicks);
     if (Dbf1 && Dbf1->isOpen())
         Dbf1->cancel();
     FormClose();
@@ -193,32 +237,6 @@ void SheetFrame::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool SheetFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    // A click on a control while the control being left refuses to let the focus go (its check
-    // has put the focus back) does nothing more: the list does not move to the row clicked, a
-    // button is not pressed, a drop-down does not open. A press is seen after Qt has moved the
-    // focus for it; the window's own focus is asked, since while a check's message box closes
-    // the window is not yet active again.
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-        auto *w = static_cast<QWidget *>(watched);
-        if (w->window() == this) {
-            QWidget *target = w;
-            while (target && !(target->focusPolicy() & Qt::ClickFocus) && !target->isWindow())
-                target = target->parentWidget();
-            if (target && (target->focusPolicy() & Qt::ClickFocus) && target->isEnabled()) {
-                QWidget *proxy = target;
-                while (proxy->focusProxy())
-                    proxy = proxy->focusProxy();
-                QWidget *focus = focusWidget();
-                if (focus && focus != proxy && !proxy->isAncestorOf(focus))
-                    return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace ui

@@ -96,7 +96,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void attachTableRules();
 
 private:
@@ -113,6 +112,7 @@ private:
     SortKeys m_sortKeys;
     store::Progress *m_sortProgress = nullptr;
     UnsavedEdit *m_unsaved = nullptr;
+    QObject *m_refusedClicks = nullptr;
     QPointer<QWidget> m_focusBeforePost;
 };
 
