@@ -113,35 +113,62 @@ bool DeviceSlots::eventFilter(QObject *watched, QEvent *event)
     return QGroupBox::eventFilter(watched, event);
 }
 
+int DeviceSlots::firstEmptySlot() const
+{
+    for (int n = 1; n <= kSlots; ++n) {
+        if (slot(n)->text().isEmpty())
+            return n;
+    }
+    return 0;
+}
+
+void DeviceSlots::focusAfterFrame(Qt::FocusReason reason)
+{
+    for (QWidget *w = BitBtnVybZar->nextInFocusChain(); w != BitBtnVybZar; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(reason);
+            return;
+        }
+    }
+}
+
 bool DeviceSlots::tabsFromSlot(QObject *watched, const QKeyEvent *key)
 {
-    // Tab goes from the marked slot to "Výběr", so that it chooses for that slot, and from
-    // "Výběr" on to the next slot (after the last, out of the frame); Shift+Tab from "Výběr"
-    // goes back to its slot. Between the slots Shift+Tab goes from slot to slot.
+    // Tab goes through the slots to "Výběr" at the slot where the next device goes (the first
+    // empty one), so that "Výběr" chooses for the slot marked last; from "Výběr" it goes on to
+    // the next slot, and after the last slot out of the frame. Shift+Tab from "Výběr" goes back
+    // to its slot. Enter or F4 in a slot chooses for it at once, as a double-click does.
+    const int n = DeviceSlotNo;
+    if (n < 1 || n > kSlots)
+        return false;
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F4)
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) && watched == slot(n)) {
+        BitBtnVybZarClick();
+        return true;
+    }
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
     if (!back && key->key() != Qt::Key_Tab)
         return false;
-    const int n = DeviceSlotNo;
-    if (n < 1 || n > kSlots)
-        return false;
     if (watched == BitBtnVybZar) {
-        if (back) {
+        if (back)
             slot(n)->setFocus(Qt::BacktabFocusReason);
-            return true;
-        }
-        if (n < kSlots) {
+        else if (n < kSlots)
             slot(n + 1)->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        return false;
-    }
-    if (!back && watched == slot(n) && BitBtnVybZar->isVisible()) {
-        BitBtnVybZar->setFocus(Qt::TabFocusReason);
+        else
+            focusAfterFrame(Qt::TabFocusReason);
         return true;
     }
-    return false;
+    if (back || watched != slot(n))
+        return false;
+    if (n == firstEmptySlot() && BitBtnVybZar->isVisible())
+        BitBtnVybZar->setFocus(Qt::TabFocusReason);
+    else if (n < kSlots)
+        slot(n + 1)->setFocus(Qt::TabFocusReason);
+    else
+        focusAfterFrame(Qt::TabFocusReason);
+    return true;
 }
 
 QString DeviceSlots::deviceType() const

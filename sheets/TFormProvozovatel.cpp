@@ -81,6 +81,7 @@ void TFormProvozovatel::ensureBuilt()
     layout->addStretch();
     layout->addLayout(bottom);
     setFixedSize(sizeHint().expandedTo(QSize(760, 0)));
+    m_unsaved->watchEdits();
 }
 
 void TFormProvozovatel::showEvent(QShowEvent *event)

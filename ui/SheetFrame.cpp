@@ -160,6 +160,7 @@ void SheetFrame::ensureBuilt()
     buildForm();
     // Room left over goes below the last row, not between the rows.
     grid->setRowStretch(grid->rowCount(), 1);
+    m_unsaved->watchEdits();
 
     // A save that moved the focus to the navigator (to run the exit checks of the edit being
     // left) gives it back to the control that had it, so that the keys go on there.

@@ -1,5 +1,6 @@
 #include "UnsavedEdit.h"
 
+#include "DBEdit.h"
 #include "Dialogs.h"
 
 #include "store/DbfTable.h"
@@ -24,16 +25,37 @@ UnsavedEdit::UnsavedEdit(QWidget *window, store::DbfTable *table)
     , m_table(table)
 {
     window->installEventFilter(this);
-    if (m_table)
+    if (m_table) {
         connect(m_table, &store::DbfTable::stateChanged, this, &UnsavedEdit::showMark);
+        connect(m_table, &store::DbfTable::recordChanged, this, &UnsavedEdit::showMark);
+    }
     showMark();
+}
+
+void UnsavedEdit::watchEdits()
+{
+    for (DBEdit *e : m_window->findChildren<DBEdit *>())
+        connect(e, &QLineEdit::textEdited, this, &UnsavedEdit::showMark, Qt::UniqueConnection);
+}
+
+bool UnsavedEdit::hasChanges() const
+{
+    if (!m_table || !m_table->isOpen() || !m_table->isEditing())
+        return false;
+    if (m_table->hasChanges())
+        return true;
+    for (const DBEdit *e : m_window->findChildren<DBEdit *>()) {
+        if (e->isUserModified() && e->table() == m_table)
+            return true;
+    }
+    return false;
 }
 
 void UnsavedEdit::showMark()
 {
     if (!m_window->windowTitle().contains(kMark))
         m_window->setWindowTitle(m_window->windowTitle() + kMark);
-    m_window->setWindowModified(m_table && m_table->isOpen() && m_table->isEditing());
+    m_window->setWindowModified(hasChanges());
 }
 
 bool UnsavedEdit::eventFilter(QObject *watched, QEvent *event)
@@ -49,6 +71,11 @@ bool UnsavedEdit::closing()
 {
     if (!m_table || !m_table->isOpen() || !m_table->isEditing())
         return true;
+    // Passing through an edit may have put the record into editing with nothing changed.
+    if (!hasChanges()) {
+        m_table->cancel();
+        return true;
+    }
     switch (Dialogs::message(m_window, kQuestion, MsgIcon::Confirmation, MsgButtons::YesNoCancel)) {
     case MsgResult::Yes:
     case MsgResult::Ok:

@@ -11,9 +11,9 @@ class DbfTable;
 
 namespace ui {
 
-// The edit in progress of a sheet's record: while the table is being edited the window's title
-// is marked ("A. Provozovny*"), and closing the window asks "Uložit změny?" instead of
-// dropping what was typed: Ano saves (a save that a check refuses keeps the window open, the
+// The edit in progress of a sheet's record: while the record being edited holds changes the
+// window's title is marked ("A. Provozovny*"), and closing the window asks "Uložit změny?"
+// instead of dropping what was typed (a record put into editing unchanged is left silently): Ano saves (a save that a check refuses keeps the window open, the
 // record in editing), Ne drops the edit, Storno keeps the window open.
 class UnsavedEdit : public QObject
 {
@@ -22,6 +22,9 @@ class UnsavedEdit : public QObject
 public:
     UnsavedEdit(QWidget *window, store::DbfTable *table);
 
+    // Follows what is typed into the window's edits (call once its controls are made): a text
+    // typed and not yet stored is a change too.
+    void watchEdits();
     // Whether the window may close; the record is then no longer being edited.
     bool closing();
     static const QString kQuestion;
@@ -31,6 +34,7 @@ protected:
 
 private:
     void showMark();
+    bool hasChanges() const;
 
     QWidget *m_window;
     QPointer<store::DbfTable> m_table;

@@ -389,30 +389,47 @@ TEST_F(Keyboard, MonthsAndSlotsPageFromTheKeys)
     }
 }
 
-// Tab from the marked slot goes to "Výběr", which then chooses for that slot; Tab from "Výběr"
-// goes on to the next slot.
+// Tab stops at "Výběr" after the first empty slot, and "Výběr" chooses for that slot; Tab from
+// "Výběr" goes on to the next slot. Enter in a slot chooses for it, filled or not.
 TEST_F(Keyboard, VyberChoosesForTheSlotMarkedBeforeIt)
 {
     onSheet<sheets::TFormPaliva>(4, [&](sheets::TFormPaliva *s) {
         sheets::DeviceSlots *deviceSlots = s->GroupBoxZar;
-        tabTo(deviceSlots->slot(1));
-        EXPECT_EQ(deviceSlots->DeviceSlotNo, 1);
-        press(Qt::Key_Tab);
-        ASSERT_EQ(focused(), deviceSlots->BitBtnVybZar);
+        tabTo(deviceSlots->slot(1)); // holds 005
         EXPECT_EQ(deviceSlots->DeviceSlotNo, 1);
         press(Qt::Key_Tab);
         EXPECT_EQ(focused(), deviceSlots->slot(2));
-        EXPECT_EQ(deviceSlots->DeviceSlotNo, 2);
         press(Qt::Key_Tab);
         ASSERT_EQ(focused(), deviceSlots->BitBtnVybZar);
+        EXPECT_EQ(deviceSlots->DeviceSlotNo, 2);
         dialogs.screens.append(gui::choosesDevice(QStringLiteral("006")));
         press(Qt::Key_Space);
         EXPECT_EQ(s->Dbf1->value(u"CisZarX2"), QStringLiteral("006"));
         EXPECT_EQ(s->Dbf1->value(u"CisZarX1"), QStringLiteral("005"));
-        // Shift+Tab from "Výběr" goes back to its slot.
-        deviceSlots->BitBtnVybZar->setFocus(Qt::TabFocusReason);
+        // Shift+Tab from "Výběr" goes back to its slot, filled now: Tab goes on to the next slot,
+        // the first empty one, and from there to "Výběr" again.
+        ASSERT_EQ(focused(), deviceSlots->BitBtnVybZar);
         press(Qt::Key_Backtab);
         EXPECT_EQ(focused(), deviceSlots->slot(2));
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), deviceSlots->slot(3));
+        EXPECT_EQ(deviceSlots->DeviceSlotNo, 3);
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), deviceSlots->BitBtnVybZar);
+        EXPECT_EQ(deviceSlots->DeviceSlotNo, 3);
+        // The slots after the first empty one lead out of the frame without "Výběr".
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), deviceSlots->slot(4));
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), deviceSlots->slot(5));
+        tabTo(s->DBEdit4);
+        // Enter in a filled slot chooses for that slot.
+        tabTo(deviceSlots->slot(1), true);
+        const qsizetype shown = dialogs.executed.size();
+        dialogs.screens.append(gui::choosesDevice(QStringLiteral("006")));
+        press(Qt::Key_Return);
+        EXPECT_EQ(dialogs.executed.size(), shown + 1);
+        EXPECT_EQ(s->Dbf1->value(u"CisZarX1"), QStringLiteral("006"));
         press(Qt::Key_Escape);
     });
 }
@@ -550,6 +567,25 @@ TEST_F(Keyboard, ClosingWithAnEditInProgressAsks)
     });
     main->database().table(1).first();
     EXPECT_EQ(main->database().table(1).value(u"Nazev"), QStringLiteral("Teplárny, a.s."));
+}
+
+// Passing through an edit that puts the record into editing (a number zero-filled on leaving)
+// changes nothing: no mark, and closing asks nothing.
+TEST_F(Keyboard, ARecordPutIntoEditingUnchangedClosesWithoutAQuestion)
+{
+    onSheet<SheetFrame>(6, [&](SheetFrame *s) {
+        tabTo(gui::control<DBEdit>(s, QStringLiteral("DBEditCisOdl")));
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(s->Dbf1->isEditing());
+        EXPECT_FALSE(s->isWindowModified());
+        typeKeys(QStringLiteral("x"));
+        EXPECT_FALSE(s->isWindowModified()) << "refused by the digit filter";
+        dialogs.messages.clear();
+        s->close();
+        EXPECT_FALSE(s->isVisible());
+        EXPECT_FALSE(s->Dbf1->isEditing());
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+    });
 }
 
 // The driver of the device picker from the keyboard: Down to the row of the value in column
