@@ -96,17 +96,22 @@ void DBEdit::showRefusal()
     emit refused(why);
 }
 
-void DBEdit::insertTaken(const QString &incoming)
+QString DBEdit::takeIn(const QString &incoming)
 {
-    if (isReadOnly())
-        return;
     bool refused = false;
     const QString kept = taken(incoming, &refused);
     if (refused)
         showRefusal();
-    if (kept.isEmpty())
+    return kept;
+}
+
+void DBEdit::insertTaken(const QString &incoming)
+{
+    if (isReadOnly())
         return;
-    insert(kept); // a change by the user: it begins the edit (textWasEdited)
+    const QString kept = takeIn(incoming);
+    if (!kept.isEmpty())
+        insert(kept); // a change by the user: it begins the edit (textWasEdited)
 }
 
 void DBEdit::textWasEdited()
@@ -244,10 +249,7 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    bool refused = false;
-    const QString kept = taken(typed, &refused);
-    if (refused)
-        showRefusal();
+    const QString kept = takeIn(typed);
     if (kept.isEmpty())
         return;
     if (!beginEdit())
@@ -268,12 +270,8 @@ void DBEdit::inputMethodEvent(QInputMethodEvent *event)
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    bool refused = false;
-    const QString kept = taken(event->commitString(), &refused);
-    if (refused)
-        showRefusal();
     QInputMethodEvent replaced(event->preeditString(), event->attributes());
-    replaced.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    replaced.setCommitString(takeIn(event->commitString()), event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&replaced);
 }
 

@@ -82,6 +82,8 @@ private:
     // What the edit takes of text coming in at the caret; refused tells whether the filter
     // dropped a character.
     QString taken(const QString &incoming, bool *refused) const;
+    // What is taken of it, a refused character told at the field.
+    QString takeIn(const QString &incoming);
     void insertTaken(const QString &incoming);
     void showRefusal();
     void applyMask();

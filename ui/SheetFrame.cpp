@@ -197,17 +197,21 @@ void SheetFrame::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         FormShow();
-        // The keys begin in the record's first control, unless the screen has put the focus.
-        QWidget *focus = focusWidget();
-        if (!focus || !focus->isVisible()) {
-            for (QWidget *w = m_fields->nextInFocusChain(); w != m_fields; w = w->nextInFocusChain()) {
-                if (!m_fields->isAncestorOf(w))
-                    break;
-                if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
-                    w->setFocus(Qt::OtherFocusReason);
-                    break;
-                }
-            }
+        // The keys begin in the record's first control, unless the screen has put the focus. The
+        // controls made for the first showing are shown a moment later, so it is done then.
+        QMetaObject::invokeMethod(this, &SheetFrame::focusFirstControl, Qt::QueuedConnection);
+    }
+}
+
+void SheetFrame::focusFirstControl()
+{
+    QWidget *focus = focusWidget();
+    if (!isVisible() || (focus && focus->isVisible()))
+        return;
+    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (m_fields->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
         }
     }
 }

@@ -99,6 +99,7 @@ protected:
     void attachTableRules();
 
 private:
+    void focusFirstControl();
     QList<TableModel::Column> m_listColumns;
     bool m_built = false;
     QWidget *m_fields = nullptr;

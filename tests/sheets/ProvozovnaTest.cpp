@@ -332,6 +332,8 @@ TEST_F(Provozovna, TabFollowsTheRowsAndLabelsNameTheirFields)
 TEST_F(Provozovna, TabFromTheLastFieldGoesToTheList)
 {
     onScreen([](sheets::TFormProvozovna *s) {
+        // A record whose identifier lets the focus go on (the sheet opens in the identifier).
+        insertWithIdentifier(s, QStringLiteral("123456781"));
         focusTo(s->OchranaDat.lookup);
         QTest::keyClick(s->OchranaDat.lookup, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), s->listGrid())

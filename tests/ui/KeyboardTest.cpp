@@ -1,5 +1,5 @@
 // The sheets from the keyboard alone: the navigator's and the pager's keys, Tab through every
-// input control in screen order, the device deviceSlots' "Výběr", the code drop-downs' keys, and a
+// input control in screen order, the device slots' "Výběr", the code drop-downs' keys, and a
 // record of the fuels, stacks and measurements sheets inserted, filled, saved, cancelled and
 // deleted without the mouse.
 
@@ -180,7 +180,7 @@ bool readsAfter(QWidget *a, QWidget *b)
 }
 
 // Tab reaches every control that takes input once, in reading order, and scrolls it into view;
-// nothing else stops it: no shaded edit (the device deviceSlots are the picker's to fill and are
+// nothing else stops it: no shaded edit (the device slots are the picker's to fill and are
 // marked by the focus), no cell of the list. Shift+Tab goes the same way back.
 TEST_F(Keyboard, TabReachesEveryInputControlInScreenOrder)
 {
@@ -347,7 +347,7 @@ TEST_F(Keyboard, TheNavigatorWorksFromTheKeys)
     });
 }
 
-// Months and pollutant deviceSlots page from the keys of "<" and ">", with the same write-back: a
+// Months and pollutant slots page from the keys of "<" and ">", with the same write-back: a
 // value typed and paged away from at once is kept in its month or slot.
 TEST_F(Keyboard, MonthsAndSlotsPageFromTheKeys)
 {
@@ -613,6 +613,8 @@ std::function<int(QDialog *)> choosesDeviceByKeys(const QString &value, int colu
 TEST_F(Keyboard, AFuelRecordFromTheKeyboardAlone)
 {
     onSheet<sheets::TFormPaliva>(4, [&](sheets::TFormPaliva *s) {
+        // The keys begin in the record's first control.
+        EXPECT_EQ(focused(), s->DBLookupComboBox1);
         press(Qt::Key_N, Qt::ControlModifier);
         ASSERT_EQ(focused(), s->DBEdit2);
         press(Qt::Key_Down); // the establishment, from the drop-down under the identifier
@@ -666,7 +668,7 @@ TEST_F(Keyboard, AFuelRecordFromTheKeyboardAlone)
 }
 
 // A stack and a measurement the same way: the source from its picker, pollutants in two
-// deviceSlots, saved, cancelled and deleted.
+// slots, saved, cancelled and deleted.
 TEST_F(Keyboard, StackAndMeasurementRecordsFromTheKeyboardAlone)
 {
     const struct
