@@ -288,12 +288,15 @@ void DBEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void DBEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The menu's "Vložit" pastes as Ctrl+V does.
+    // The menu's "Vložit" pastes as Ctrl+V does. Qt names the menu's entries by their texts
+    // only ("&Vložit" and its key), in its own translation.
     QMenu *menu = createStandardContextMenu();
-    if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, &QAction::triggered, nullptr, nullptr);
-        connect(paste, &QAction::triggered, this,
-                [this] { insertTaken(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction *a : menu->actions()) {
+        if (a->text().section(u'\t', 0, 0) != pasteText)
+            continue;
+        disconnect(a, &QAction::triggered, nullptr, nullptr);
+        connect(a, &QAction::triggered, this, [this] { insertTaken(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

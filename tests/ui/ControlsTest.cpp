@@ -25,6 +25,8 @@
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QInputMethodEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
@@ -202,6 +204,30 @@ TEST_F(Controls, TheClipboardKeysWorkInFilteredEdits)
         ASSERT_TRUE(table.post());
         EXPECT_EQ(table.value(QString::fromLatin1(c.field)), c.after);
     }
+}
+
+// The context menu's paste takes the clipboard through the filter as Ctrl+V does.
+TEST_F(Controls, TheMenusPasteIsFilteredToo)
+{
+    code->setKeyFilter(DBEdit::KeyFilter::Digits);
+    leaveTo(code);
+    code->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("a4b"));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, code->rect().center(), code->mapToGlobal(code->rect().center()));
+    QApplication::sendEvent(code, &menuEvent);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *paste = nullptr;
+    for (QAction *a : menu->actions()) {
+        if (a->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste"))
+            paste = a;
+    }
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(code->text(), QStringLiteral("4"));
+    EXPECT_EQ(table.state(), store::DbfTable::State::Edit);
+    table.cancel();
 }
 
 // A character the filter refuses is told at the field, so that "8,5" in a digits-only edit does
