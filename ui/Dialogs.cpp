@@ -3,6 +3,7 @@
 #include "FileDialog.h"
 #include "FolderChooser.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -61,6 +62,14 @@ public:
             box.setDefaultButton(QMessageBox::No);
             box.setEscapeButton(QMessageBox::No);
             break;
+        case MsgButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Yes);
+            // The Czech desktop's words, whatever Qt's translation calls the third button.
+            box.button(QMessageBox::Yes)->setText(QStringLiteral("Ano"));
+            box.button(QMessageBox::No)->setText(QStringLiteral("Ne"));
+            box.button(QMessageBox::Cancel)->setText(QStringLiteral("Storno"));
+            break;
         }
         switch (box.exec()) {
         case QMessageBox::Ok:
@@ -69,6 +78,8 @@ public:
             return MsgResult::Yes;
         case QMessageBox::No:
             return MsgResult::No;
+        case QMessageBox::Cancel:
+            return MsgResult::Cancel;
         default:
             return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo ? MsgResult::No
                                                 : (buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QTest>
 
@@ -22,6 +23,10 @@ ui::MsgResult ScriptedDialogs::message(QWidget *, const QString &text, ui::MsgIc
         return answers.takeFirst();
     if (buttons == ui::MsgButtons::YesNoDefaultNo)
         return ui::MsgResult::No; // its default button
+    // A question with Storno ("Uložit změny?" on closing a sheet) is answered Ne: a screen a test
+    // leaves with an edit in progress drops it on closing.
+    if (buttons == ui::MsgButtons::YesNoCancel)
+        return ui::MsgResult::No;
     return buttons == ui::MsgButtons::YesNo ? ui::MsgResult::Yes : ui::MsgResult::Ok;
 }
 
@@ -67,6 +72,9 @@ void ScriptedDialogs::preview(QWidget *, QPrinter *printer, const std::function<
 int ScriptedDialogs::exec(QDialog *dialog)
 {
     executed.append(dialog->objectName());
+    // As a modal window closing gives the activation back to the window under it, with the
+    // focus where it was there.
+    QPointer<QWidget> before = QApplication::activeWindow();
     dialog->setResult(QDialog::Rejected);
     dialog->show();
     dialog->activateWindow();
@@ -82,6 +90,10 @@ int ScriptedDialogs::exec(QDialog *dialog)
         dialog->done(result);
     else
         result = dialog->result();
+    if (before && before != dialog && before->isVisible() && !dialog->isVisible()) {
+        QApplication::setActiveWindow(before);
+        (void)QTest::qWaitForWindowActive(before, 1000);
+    }
     QCoreApplication::processEvents();
     return result;
 }
