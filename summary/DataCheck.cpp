@@ -258,6 +258,12 @@ QList<NumberField> numberFields(int n)
     return f;
 }
 
+struct NumberColumn
+{
+    int index;
+    NumberField number;
+};
+
 // The captions of the fields as the sheets show them, without their dots; a slot's caption says
 // which slot. Keys are the field names in lower case.
 QHash<QString, QString> makeCaptions(int n)
@@ -594,6 +600,11 @@ struct Layout
     }
 };
 
+// The check: one walk over each sheet table in the order of the sheets, each record checked on
+// its own and what the later sheets name kept for them (the establishments, the devices, their
+// sources and the numbers they name); the devices' separators, measurements and stacks are
+// resolved once sheets E to G are walked. The findings are put in the order of the sheets,
+// their records and fields at the end.
 class Checker
 {
 public:
@@ -604,8 +615,12 @@ public:
         , m_stackListName(listName("TFormVyduchEmise", "DbfCisV1"))
         , m_measuredListName(listName("TFormMereni", "DbfCisV2"))
     {
-        for (int n = 1; n <= 8; ++n)
+        for (int n = 1; n <= 8; ++n) {
             m_layout[std::size_t(n)] = Layout(table(n), n);
+            for (const NumberField &f : numberFields(n))
+                if (const int i = table(n).fieldIndex(f.field); i >= 0)
+                    m_numberColumns[std::size_t(n)].append({i, f});
+        }
         for (const char *field : {"KapZar1", "KapZar2", "KapZar3"})
             m_capacities.append({table(3).fieldIndex(QString::fromLatin1(field)), QString::fromLatin1(field)});
     }
@@ -698,32 +713,20 @@ private:
         return name;
     }
 
-    // Check 5: every number field holds a number. Most values are read as bytes only; a value
-    // that is not plainly a number is decoded for the message.
-    void numbers(int n)
+    // Check 5: every number field of the record holds a number. The values are read as bytes
+    // only; a value that is not plainly a number is decoded for the message.
+    void numbers(int n, const Sheet &s, int row)
     {
-        const Sheet s(table(n));
-        struct Column
-        {
-            int index;
-            NumberField number;
-        };
-        QList<Column> columns;
-        for (const NumberField &f : numberFields(n))
-            if (const int i = s.field(f.field); i >= 0)
-                columns.append({i, f});
-        for (int r = 0; r < s.rows(); ++r) {
-            const QByteArrayView record = s.record(r);
-            for (const Column &c : std::as_const(columns)) {
-                const QByteArrayView b = s.bytes(record, c.index);
-                if (b.isEmpty() || (c.number.kind == Number::Whole ? wholeBytes(b) : decimalBytes(b)))
-                    continue;
-                const QString text = s.value(r, c.index);
-                if (c.number.kind == Number::Whole)
-                    error(n, r, c.number.field, QStringLiteral("Hodnota \"%1\" není celé číslo.").arg(text));
-                else
-                    error(n, r, c.number.field, QStringLiteral("Hodnota \"%1\" není číslo.").arg(text));
-            }
+        const QByteArrayView record = s.record(row);
+        for (const NumberColumn &c : std::as_const(m_numberColumns[std::size_t(n)])) {
+            const QByteArrayView b = s.bytes(record, c.index);
+            if (b.isEmpty() || (c.number.kind == Number::Whole ? wholeBytes(b) : decimalBytes(b)))
+                continue;
+            const QString text = s.value(row, c.index);
+            if (c.number.kind == Number::Whole)
+                error(n, row, c.number.field, QStringLiteral("Hodnota \"%1\" není celé číslo.").arg(text));
+            else
+                error(n, row, c.number.field, QStringLiteral("Hodnota \"%1\" není číslo.").arg(text));
         }
     }
 
@@ -773,6 +776,7 @@ private:
         const int lastYear = store::Clock::today().year() - 1;
         QString lastIc, icMessage, lastRok, rokMessage;
         for (int r = 0; r < s.rows(); ++r) {
+            numbers(1, s, r);
             // Check 8: the operator number is an IČO with its check digit; the records are for the
             // last calendar year. The operator's records share their texts: each is judged once.
             const QString ic = s.value(r, icField);
@@ -796,7 +800,6 @@ private:
             if (!rokMessage.isEmpty())
                 add(1, r, QStringLiteral("Rok"), year ? Level::Warning : Level::Error, rokMessage);
         }
-        numbers(1);
     }
 
     void establishments()
@@ -805,6 +808,7 @@ private:
         const int idfField = s.field(u"IDF");
         const int mailField = s.field(u"EMail");
         for (int r = 0; r < s.rows(); ++r) {
+            numbers(2, s, r);
             const QString idf = s.value(r, idfField);
             identifierForm(2, r, QStringLiteral("IDF"), idf);
             if (!idf.isEmpty() && m_establishments.contains(idf))
@@ -815,7 +819,6 @@ private:
             if (s.isEmpty(r, mailField))
                 warning(2, r, QStringLiteral("EMail"), QStringLiteral("Není uvedena e-mailová adresa provozovny."));
         }
-        numbers(2);
     }
 
     void devices()
@@ -844,6 +847,7 @@ private:
             }
         }
         for (int r = 0; r < s.rows(); ++r) {
+            numbers(3, s, r);
             const QString idf = establishmentOf(3, s, r, idfField);
             const QString type = s.value(r, typeField);
             deviceType(3, r, type);
@@ -881,7 +885,6 @@ private:
             }
             capacityWidth(s, r);
         }
-        numbers(3);
     }
 
     // A month of row 39, reported when it is not one.
@@ -1015,6 +1018,7 @@ private:
             hours[std::size_t(m)] = fields[std::size_t(m)][7];
         }
         for (int r = 0; r < s.rows(); ++r) {
+            numbers(4, s, r);
             const QString idf = establishmentOf(4, s, r, idfField);
             const QString type = s.value(r, typeField);
             deviceType(4, r, type);
@@ -1042,7 +1046,6 @@ private:
             if (monthly)
                 annualValues(s, r, fields);
         }
-        numbers(4);
     }
 
     // Check 6: consumption and hours only in the months in which a device of the record works.
@@ -1123,10 +1126,10 @@ private:
         const Sheet s(table(5));
         const int idfField = s.field(u"IdfProv");
         for (int r = 0; r < s.rows(); ++r) {
+            numbers(5, s, r);
             const QString idf = establishmentOf(5, s, r, idfField);
             deviceSlots(5, s, r, idf, kTechnological);
         }
-        numbers(5);
     }
 
     // Check 2 on sheets F and G: the source is one of sheet B in the establishment.
@@ -1171,6 +1174,7 @@ private:
         }
         QHash<NumberKey, int> seen;
         for (int r = 0; r < s.rows(); ++r) {
+            numbers(6, s, r);
             const QString idf = establishmentOf(6, s, r, idfField);
             const QString number = s.value(r, numberField);
             uniqueNumber(seen, 6, r, idf, QStringLiteral("CisOdl"), number,
@@ -1184,7 +1188,6 @@ private:
                     error(6, r, efficiency.second, store::kEfficiencyLimitMessage);
             }
         }
-        numbers(6);
     }
 
     void stacks()
@@ -1204,6 +1207,7 @@ private:
         }
         QHash<NumberKey, int> seen;
         for (int r = 0; r < s.rows(); ++r) {
+            numbers(7, s, r);
             const QString idf = establishmentOf(7, s, r, idfField);
             sourceOf(7, s, r, idf);
             const QString number = s.value(r, numberField);
@@ -1251,7 +1255,6 @@ private:
                 }
             }
         }
-        numbers(7);
     }
 
     void measurements()
@@ -1266,6 +1269,7 @@ private:
             codes.append({s.field(field), field});
         }
         for (int r = 0; r < s.rows(); ++r) {
+            numbers(8, s, r);
             const QString idf = establishmentOf(8, s, r, idfField);
             sourceOf(8, s, r, idf);
             const QString number = s.value(r, numberField);
@@ -1287,7 +1291,6 @@ private:
                 pollutants[slot - 1] = code;
             }
         }
-        numbers(8);
     }
 
     // Check 3: what the devices name exists on sheets E, F and G.
@@ -1317,6 +1320,7 @@ private:
     std::array<NumberSet, 9> m_named;          // by sheet 6, 7, 8: the numbers the devices name
     std::array<NumberSet, 9> m_numbers;        // by sheet 6, 7, 8: the numbers the sheets have
     std::array<Layout, 9> m_layout;            // by table 1 ... 8
+    std::array<QList<NumberColumn>, 9> m_numberColumns; // by table: its number fields
     std::array<QHash<QString, int>, 9> m_fieldIndex; // by table: the fields of the findings
     QList<QPair<int, QString>> m_capacities;         // KapZar1 ... KapZar3 of table -3
     std::array<QVector<QString>, 9> m_captions;      // by table and field
