@@ -1,6 +1,5 @@
 #include "TFormMain.h"
 
-#include "MenuPanel.h"
 #include "TFormParamPrevodu.h"
 #include "TFormVlozIC.h"
 
@@ -18,6 +17,7 @@
 #include "summary/TFormSumace.h"
 #include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
+#include "ui/MenuPanel.h"
 #include "ui/TFormProgres.h"
 #include "ui/TFormVyberCis.h"
 
@@ -34,6 +34,8 @@
 #include <QVBoxLayout>
 
 namespace app {
+
+using ui::MenuPanel;
 
 namespace {
 

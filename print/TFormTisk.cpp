@@ -2,7 +2,7 @@
 
 #include "Painter.h"
 
-#include "app/MenuPanel.h"
+#include "ui/MenuPanel.h"
 #include "store/Database.h"
 #include "store/Progress.h"
 #include "ui/Dialogs.h"
@@ -38,9 +38,9 @@ TFormTisk::TFormTisk(store::Database &db, store::Progress *progress, QWidget *pa
     setWindowTitle(QStringLiteral("Tisk"));
 
     const auto entry = [this](const char *name, const QString &caption, void (TFormTisk::*handler)()) {
-        auto *panel = new app::MenuPanel(QString::fromLatin1(name), {caption}, this);
+        auto *panel = new ui::MenuPanel(QString::fromLatin1(name), {caption}, this);
         panel->setMinimumSize(230, 46);
-        connect(panel, &app::MenuPanel::clicked, this, handler);
+        connect(panel, &ui::MenuPanel::clicked, this, handler);
         return panel;
     };
     auto *b = new QFrame(this);

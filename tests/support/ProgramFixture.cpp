@@ -1,7 +1,7 @@
 #include "ProgramFixture.h"
 
 #include "Records.h"
-#include "app/MenuPanel.h"
+#include "ui/MenuPanel.h"
 #include "store/Schemas.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ void ProgramFixture::startProgram()
 QStringList ProgramFixture::visiblePanels() const
 {
     QStringList names;
-    for (app::MenuPanel *p : main->findChildren<app::MenuPanel *>()) {
+    for (ui::MenuPanel *p : main->findChildren<ui::MenuPanel *>()) {
         if (p->isVisibleTo(main.get()))
             names.append(p->objectName());
     }

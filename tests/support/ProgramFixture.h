@@ -5,7 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "TestDir.h"
 
-#include "app/MenuPanel.h"
+#include "ui/MenuPanel.h"
 #include "app/TFormMain.h"
 #include "store/Schemas.h"
 

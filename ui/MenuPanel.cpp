@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-namespace app {
+namespace ui {
 
 MenuPanel::MenuPanel(const QString &objectName, const QStringList &lines, QWidget *parent)
     : QFrame(parent)
@@ -48,4 +48,4 @@ void MenuPanel::keyPressEvent(QKeyEvent *event)
     QFrame::keyPressEvent(event);
 }
 
-} // namespace app
+} // namespace ui

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-namespace app {
+namespace ui {
 
 // One entry of the main menu: a panel with one or two lines of caption that reacts to a click
 // anywhere on it, and to Enter or Space when it has the focus.
@@ -21,4 +21,4 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-} // namespace app
+} // namespace ui
