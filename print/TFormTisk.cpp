@@ -5,6 +5,7 @@
 #include "ui/MenuPanel.h"
 #include "store/Database.h"
 #include "store/Progress.h"
+#include "ui/Accessibility.h"
 #include "ui/Dialogs.h"
 
 #include <QDir>
@@ -45,6 +46,7 @@ TFormTisk::TFormTisk(store::Database &db, store::Progress *progress, QWidget *pa
     };
     auto *b = new QFrame(this);
     b->setObjectName(QStringLiteral("PanelB"));
+    b->setAccessibleName(QStringLiteral("LIST B1/B2 \"Zařízení\""));
     b->setFrameShape(QFrame::Panel);
     b->setFrameShadow(QFrame::Sunken);
     auto *bLayout = new QVBoxLayout(b);
@@ -77,6 +79,7 @@ TFormTisk::TFormTisk(store::Database &db, store::Progress *progress, QWidget *pa
 
     auto *close = new QPushButton(QStringLiteral("&Z A V Ř Í T"), this);
     close->setObjectName(QStringLiteral("BitBtn1"));
+    close->setAccessibleName(ui::spokenText(close->text()));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -45,8 +45,8 @@ void PollutantSheet::addSourceRows(ui::ScreenRows &rows)
     SpeedButton3->setAutoDefault(false);
     SpeedButton3->setFixedWidth(32);
     SpeedButton3->setToolTip(QStringLiteral("Výběr zdroje ze zařízení provozovny"));
-    SpeedButton3->setAccessibleName(QStringLiteral("Výběr zdroje"));
     source.row.append(SpeedButton3);
+    SpeedButton3->setAccessibleName(DBEdit4->accessibleName()); // named by its row, as the tree buttons
     connect(DBEdit4, &ui::DBEdit::exited, this, [this] { ui::PadThreeDigits(DBEdit4); });
     connect(SpeedButton3, &QPushButton::clicked, this, &PollutantSheet::SpeedButton3Click);
 }

@@ -67,7 +67,8 @@ void TFormProvozovatel::ensureBuilt()
 
     auto *yearLabel = new QLabel(QStringLiteral("Rok zpracování :"));
     yearLabel->setBuddy(DBEditRok);
-    DBEditRok->setAccessibleName(QStringLiteral("Rok zpracování"));
+    yearLabel->setAccessibleName(ui::FormRows::controlName(yearLabel->text()));
+    DBEditRok->setAccessibleName(yearLabel->accessibleName());
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(yearLabel);
     bottom->addWidget(DBEditRok);

@@ -287,17 +287,12 @@ void TFormZarizeni::applyLayout(const QString &type)
     m_layout = combustion ? QStringLiteral("1") : QStringLiteral("2");
     const Captions &c = combustion ? kCombustion : kTechnological;
     setWindowTitle(QString::fromUtf8(c.caption));
-    m_label29->setText(QString::fromUtf8(c.label29));
-    m_label35->setText(QString::fromUtf8(c.label35));
-    m_label47a->setText(QString::fromUtf8(c.label47a));
-    m_label48a->setText(QString::fromUtf8(c.label48a));
-    m_label47b->setText(QString::fromUtf8(c.label47b));
-    m_label48b->setText(QString::fromUtf8(c.label48b));
-    for (QLabel *l : {m_label29, m_label35, m_label47a, m_label48a, m_label47b, m_label48b}) {
-        const QString name = FormRows::plainCaption(l->text());
-        if (QWidget *buddy = l->buddy())
-            buddy->setAccessibleName(name);
-    }
+    FormRows::recaption(m_label29, QString::fromUtf8(c.label29));
+    FormRows::recaption(m_label35, QString::fromUtf8(c.label35));
+    FormRows::recaption(m_label47a, QString::fromUtf8(c.label47a));
+    FormRows::recaption(m_label48a, QString::fromUtf8(c.label48a));
+    FormRows::recaption(m_label47b, QString::fromUtf8(c.label47b));
+    FormRows::recaption(m_label48b, QString::fromUtf8(c.label48b));
     KatKatal.lookup->setListTable(combustion ? DbfCisF1 : DbfCisF2);
     KatCOR.lookup->setListTable(combustion ? DbfCisH1 : DbfCisH2);
     TechSpec.lookup->setListTable(combustion ? DbfCisI1 : DbfCisI2);

@@ -61,6 +61,9 @@ TFormStruk::TFormStruk(QWidget *parent)
     SpinEdit1->setRange(1, 4);
     SpinEdit1->setValue(1);
     Label1->setBuddy(SpinEdit1);
+    Label1->setAccessibleName(QStringLiteral("Číslo úrovně"));
+    SpinEdit1->setAccessibleName(Label1->accessibleName());
+    TreeView1->setAccessibleName(windowTitle());
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
 

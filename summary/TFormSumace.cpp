@@ -108,6 +108,7 @@ TFormSumace::TFormSumace(store::Progress *progress, QWidget *parent)
     setWindowTitle(QStringLiteral("Sumace emisí"));
     Dbf1->setObjectName(QStringLiteral("Dbf1"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(windowTitle());
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
 

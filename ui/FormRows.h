@@ -52,15 +52,25 @@ public:
     enum class Over { Arrow, Text };
     static void overlay(QComboBox *box, QWidget *control, Over where);
     int row() const { return m_row; }
+    // Text after the caption in the names of the controls of the rows to come (", Emisní limit").
+    void setNameSuffix(const QString &suffix) { m_nameSuffix = suffix; }
 
     // A caption followed by a run of dots up to the field, as the form's captions end.
     static QString dotted(const QString &caption, int length = 70);
     // A caption without its run of dots: "9. Název ...." is "9. Název".
     static QString plainCaption(const QString &caption);
+    // The name of a caption's controls: the caption without its dots and a closing ":".
+    static QString controlName(const QString &caption);
+    // The controls of a caption's row, with those laid over them; none for a caption line.
+    static QList<QWidget *> rowControls(const QLabel *label);
+    // Changes a row's caption (a layout of another device type), and with it the names of the
+    // row's controls that were named after it.
+    static void recaption(QLabel *label, const QString &caption);
 
 private:
     QGridLayout *m_grid;
     int m_row = 0;
+    QString m_nameSuffix;
 };
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "MenuPanel.h"
 
+#include "Accessibility.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,7 +18,7 @@ MenuPanel::MenuPanel(const QString &objectName, const QStringList &lines, QWidge
     setLineWidth(2);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(lines.join(u' '));
+    setAccessibleName(spokenText(lines.join(u' ')));
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(2);

@@ -23,10 +23,7 @@ bool takesDots(const FieldRow &row)
 // "18. Skladba provozovny podle Směrnic EU :" names its rows "18. Skladba provozovny podle Směrnic EU 1."
 QString lineName(const QString &line)
 {
-    QString name = FormRows::plainCaption(line);
-    if (name.endsWith(u':'))
-        name.chop(1);
-    return name.trimmed();
+    return FormRows::controlName(line);
 }
 
 } // namespace
@@ -142,7 +139,7 @@ void ScreenRows::place(const FieldRow &row, BuiltRow &built)
             m_last.row.append(w);
             if (!row.hint.isEmpty())
                 w->setToolTip(row.hint);
-            w->setAccessibleName(row.accessible.isEmpty() ? FormRows::plainCaption(m_last.row.label->text())
+            w->setAccessibleName(row.accessible.isEmpty() ? FormRows::controlName(m_last.row.label->text())
                                                           : row.accessible);
         }
         built.row = m_last.row; // the row it continues
@@ -160,8 +157,10 @@ void ScreenRows::place(const FieldRow &row, BuiltRow &built)
     built.row = m_rows.addRow(caption, controls, row.hint);
     if (row.indent)
         built.row.label->setIndent(24);
-    if (built.tree) // the tree picker's button takes the place of the drop-down's arrow
+    if (built.tree) { // the tree picker's button takes the place of the drop-down's arrow
         FormRows::overlay(built.lookup, built.tree, FormRows::Over::Arrow);
+        built.tree->setAccessibleName(built.lookup->accessibleName()); // its hint says what it does
+    }
     m_last = built;
     m_hasLast = true;
 }

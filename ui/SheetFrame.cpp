@@ -1,5 +1,7 @@
 #include "SheetFrame.h"
 
+#include "Accessibility.h"
+
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DBLookupComboBox.h"
@@ -16,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -68,7 +69,8 @@ void SheetFrame::ensureBuilt()
     auto *topBar = new QHBoxLayout;
     auto *icLabel = new QLabel(QStringLiteral("1. Identifikační číslo organizace ...................."));
     icLabel->setBuddy(m_ic);
-    m_ic->setAccessibleName(QStringLiteral("1. Identifikační číslo organizace"));
+    icLabel->setAccessibleName(FormRows::controlName(icLabel->text()));
+    m_ic->setAccessibleName(icLabel->accessibleName());
     topBar->addWidget(icLabel);
     topBar->addWidget(m_ic);
     topBar->addStretch();
@@ -79,6 +81,7 @@ void SheetFrame::ensureBuilt()
 
     auto *listCaption = new QLabel(QStringLiteral("Seznam :"));
     listCaption->setBuddy(m_list);
+    listCaption->setAccessibleName(QStringLiteral("Seznam"));
     m_list->setObjectName(QStringLiteral("DBGrid1"));
     m_list->setAccessibleName(QStringLiteral("Seznam"));
     auto *right = new QVBoxLayout;
@@ -104,6 +107,7 @@ void SheetFrame::ensureBuilt()
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
     buildForm();
+    nameRepeatedControls(this);
     // Room left over goes below the last row, not between the rows.
     grid->setRowStretch(grid->rowCount(), 1);
 }

@@ -5,6 +5,8 @@
 #include "store/Schemas.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 
 void ProgramFixture::makeDatabase(const QString &ic, std::initializer_list<int> tables)
 {
@@ -18,6 +20,20 @@ void ProgramFixture::makeDatabaseWithOneEstablishment()
     makeDatabase(QStringLiteral("0000000123"), {1, 3, 4, 5, 6, 7, 8});
     writeSheet(dir.file(QStringLiteral("Data/0000000123-2.dbf")), 2,
                {{{"IC", "0000000123"}, {"IDF", "123456781"}, {"Nazev", "Teplárna Jih"}}});
+}
+
+void ProgramFixture::useSampleDatabase()
+{
+    const QString ic = QStringLiteral("0012345678");
+    TestDir::writeBytes(dir.file(QStringLiteral("VELTCfg.txt")), ic.toLatin1() + "\r\n");
+    QDir().mkpath(dir.file(QStringLiteral("Data")));
+    for (int n = 1; n <= 8; ++n) {
+        const QString name = QStringLiteral("%1-%2.dbf").arg(ic).arg(n);
+        const QString target = dir.file(QStringLiteral("Data/") + name);
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELT_PROGRAM_DIR "/examples/") + name, target)) << name.toStdString();
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 void ProgramFixture::startProgram()
