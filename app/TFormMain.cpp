@@ -20,6 +20,7 @@
 #include "ui/MenuPanel.h"
 #include "ui/TFormProgres.h"
 #include "ui/TFormVyberCis.h"
+#include "ui/WindowPlace.h"
 
 #include "store/Config.h"
 #include "store/DbfTable.h"
@@ -30,7 +31,6 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace app {
@@ -206,8 +206,7 @@ void TFormMain::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        if (const QScreen *s = screen()) // opens in the middle of the screen
-            move(s->availableGeometry().center() - rect().center());
+        ui::placeCentred(this, nullptr); // opens in the middle of the screen
         FormShow();
     }
 }

@@ -2,11 +2,12 @@
 
 #include "Painter.h"
 
-#include "ui/MenuPanel.h"
 #include "store/Database.h"
 #include "store/Progress.h"
 #include "ui/Accessibility.h"
 #include "ui/Dialogs.h"
+#include "ui/MenuPanel.h"
+#include "ui/WindowPlace.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -16,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -120,9 +122,9 @@ void TFormTisk::setVisible(bool visible)
 
 void TFormTisk::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous())
+        ui::placeCentred(this, parentWidget());
     QDialog::showEvent(event);
-    if (QWidget *main = parentWidget())
-        move(main->geometry().center() - rect().center());
 }
 
 void TFormTisk::copyOperator(bool withCO)

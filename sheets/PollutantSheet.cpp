@@ -75,7 +75,7 @@ ui::BuiltRow PollutantSheet::addPollutantCode(ui::ScreenRows &slot, const ui::Fi
     QFont italic = LabelNazevZL->font();
     italic.setItalic(true);
     LabelNazevZL->setFont(italic);
-    LabelNazevZL->setMinimumWidth(420);
+    LabelNazevZL->setMinimumWidth(100); // a long name is cut where the screen is narrow
     slot.rows().addRow(QString(), {LabelNazevZL});
     connect(BitBtn2, &QPushButton::clicked, this, &PollutantSheet::BitBtn2Click);
     return code;
@@ -175,7 +175,7 @@ void PollutantSheet::BitBtn2Click()
 {
     // A heading gives an empty text and clears the code.
     pickTreeCode(this, m_codePicker,
-                 {.list = m_pollutants, .top = m_placement.treeTop, .height = m_placement.treeHeight, .expand = 1,
+                 {.list = m_pollutants, .height = m_placement.treeHeight, .expand = 1,
                   .keptTree = true},
                  Dbf1, Pager->field(QStringLiteral("KodZL%1")), 4);
 }

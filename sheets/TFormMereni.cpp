@@ -24,7 +24,7 @@ TFormMereni::TFormMereni(store::DbfTable *table, store::DbfTable *establishments
                      {{QStringLiteral("IdfProv"), QStringLiteral("ČKÚ_IČP_R")},
                       {QStringLiteral("CisZar32"), QStringLiteral("Uk. 32")},
                       {QStringLiteral("EvCMer"), QStringLiteral("Č.měř.")}},
-                     establishments, codePicker, sourcePicker, emission::kMeasurementSlots, {145, 265, 300}, parent)
+                     establishments, codePicker, sourcePicker, emission::kMeasurementSlots, {145, 300}, parent)
 {
     setObjectName(QStringLiteral("FormMereni"));
     setWindowTitle(QStringLiteral("G. Jednorázová měření"));

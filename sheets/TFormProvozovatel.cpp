@@ -4,6 +4,7 @@
 #include "ui/DBNavigator.h"
 #include "ui/FormRows.h"
 #include "ui/ScreenRows.h"
+#include "ui/WindowPlace.h"
 
 #include "store/DbfTable.h"
 
@@ -84,6 +85,8 @@ void TFormProvozovatel::ensureBuilt()
 
 void TFormProvozovatel::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous())
+        ui::placeCentred(this, parentWidget());
     QDialog::showEvent(event);
     if (!event->spontaneous())
         DBEditNazev->setFocus(Qt::OtherFocusReason);

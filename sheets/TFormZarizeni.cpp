@@ -143,6 +143,7 @@ void TFormZarizeni::buildForm()
     m_explanation37a = new QLabel(text("zařízení není (=0) / je (=1) součástí stávajícího ZV spal. zdroje (LCP)"));
     m_explanation37a->setObjectName(QStringLiteral("LabelPSELCP"));
     m_explanation37a->setIndent(24);
+    m_explanation37a->setMinimumWidth(100); // cut where the screen is narrow
     rows().addNote(m_row37a, m_explanation37a);
     m_row37b = r.add({.caption = text("37b. Datum povolení zdroje - směrnice EU"), .field = QStringLiteral("DatKolSP"),
                       .kind = FieldKind::Date, .width = 100})
@@ -512,26 +513,26 @@ void TFormZarizeni::DBEdit34Exit(DBEdit *edit)
                              ui::MsgIcon::Error);
 }
 
-void TFormZarizeni::pickCode(const ui::CodeField &field, int top, int take, bool expandFirst)
+void TFormZarizeni::pickCode(const ui::CodeField &field, int take, bool expandFirst)
 {
     pickTreeCode(this, m_picker,
-                 {.list = field.lookup->listTable(), .top = top, .expand = expandFirst && typZar() == u"1" ? 0 : -1},
+                 {.list = field.lookup->listTable(), .expand = expandFirst && typZar() == u"1" ? 0 : -1},
                  Dbf1, field.lookup->field(), take);
 }
 
 void TFormZarizeni::BitBtn1Click()
 {
-    pickCode(KatKatal, 247, 6, true);
+    pickCode(KatKatal, 6, true);
 }
 
 void TFormZarizeni::BitBtn2Click()
 {
-    pickCode(KatCOR, 270, 5, false);
+    pickCode(KatCOR, 5, false);
 }
 
 void TFormZarizeni::BitBtn3Click()
 {
-    pickCode(TechSpec, 294, 3, true);
+    pickCode(TechSpec, 3, true);
 }
 
 } // namespace sheets

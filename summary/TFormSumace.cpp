@@ -8,6 +8,7 @@
 #include "store/Sort.h"
 #include "ui/Dialogs.h"
 #include "ui/TableModel.h"
+#include "ui/WindowPlace.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -32,9 +33,9 @@ struct GridColumn
 const GridColumn kColumns[] = {
     {"PorCis", "Poř.č.", Qt::AlignHCenter, 52},
     {"IdfProv", "ČKÚ_IČP_R", Qt::AlignLeft, 86},
-    {"NazevProv", "Název provozovny", Qt::AlignLeft, 300},
+    {"NazevProv", "Název provozovny", Qt::AlignLeft, 180},
     {"KodZL", "Kód ZL", Qt::AlignHCenter, 56},
-    {"NazevZL", "Název ZL", Qt::AlignLeft, 220},
+    {"NazevZL", "Název ZL", Qt::AlignLeft, 190},
     {"Emise", "Emise (t)", Qt::AlignRight, 300},
 };
 
@@ -138,6 +139,8 @@ void TFormSumace::setVisible(bool visible)
     // start, and a model with its headers costs that start-up time for a window seldom opened.
     if (visible && !DBGrid1->model())
         setUpGrid();
+    if (visible && !isVisible()) // centred on the main window, within the screen
+        ui::placeCentred(this, parentWidget());
     QDialog::setVisible(visible);
 }
 

@@ -43,6 +43,21 @@ DBEdit *DBEdit::create(store::DbfTable *table, const QString &field, const QStri
     return e;
 }
 
+void DBEdit::setPreferredWidth(int width, int least)
+{
+    m_preferredWidth = width;
+    setMinimumWidth(std::min(least, width));
+    setMaximumWidth(width);
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    updateGeometry();
+}
+
+QSize DBEdit::sizeHint() const
+{
+    const QSize hint = QLineEdit::sizeHint();
+    return m_preferredWidth > 0 ? QSize(m_preferredWidth, hint.height()) : hint;
+}
+
 void DBEdit::bind(store::DbfTable *table, const QString &field)
 {
     m_link->bind(table, field);

@@ -58,6 +58,21 @@ void DBLookupComboBox::setListSource(store::DbfTable *list, const QString &keyFi
     refresh();
 }
 
+void DBLookupComboBox::setPreferredWidth(int width, int least)
+{
+    m_preferredWidth = width;
+    setMinimumWidth(std::min(least, width));
+    setMaximumWidth(width);
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    updateGeometry();
+}
+
+QSize DBLookupComboBox::sizeHint() const
+{
+    const QSize hint = QComboBox::sizeHint();
+    return m_preferredWidth > 0 ? QSize(m_preferredWidth, hint.height()) : hint;
+}
+
 void DBLookupComboBox::setListTable(store::DbfTable *list)
 {
     m_model->setTable(list);

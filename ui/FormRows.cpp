@@ -15,6 +15,38 @@
 
 namespace ui {
 
+namespace {
+
+const QRegularExpression &leader()
+{
+    static const QRegularExpression dots(QStringLiteral("\\s*\\.{3,}[\\s.]*$"));
+    return dots;
+}
+
+// A caption whose run of dots is cut where the row is narrower than the caption with all its
+// dots: it keeps its words.
+class CaptionLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize size = QLabel::minimumSizeHint();
+        if (wordWrap() || textFormat() == Qt::RichText)
+            return size;
+        QString shortest = text();
+        if (!shortest.contains(leader()))
+            return size;
+        shortest.replace(leader(), QStringLiteral(" "));
+        const QFontMetrics fm = fontMetrics();
+        size.setWidth(size.width() - fm.horizontalAdvance(text()) + fm.horizontalAdvance(shortest));
+        return size;
+    }
+};
+
+} // namespace
+
 FormRows::FormRows(QGridLayout *grid)
     : m_grid(grid)
 {
@@ -109,7 +141,7 @@ QString FormRows::dotted(const QString &caption, int length)
 FormRows::Row FormRows::addRow(const QString &caption, const QList<QWidget *> &controls, const QString &hint)
 {
     Row row;
-    auto *label = new QLabel(caption);
+    auto *label = new CaptionLabel(caption);
     row.label = label;
     label->setToolTip(hint);
     m_grid->addWidget(label, m_row, 0);
@@ -138,7 +170,7 @@ FormRows::Row FormRows::addRow(const QString &caption, const QList<QWidget *> &c
 
 void FormRows::addWide(QWidget *widget)
 {
-    m_grid->addWidget(widget, m_row++, 0, 1, 2);
+    m_grid->addWidget(widget, m_row++, 0, 1, -1); // also under a column beside the rows (paging)
 }
 
 QLabel *FormRows::addCaption(const QString &caption)

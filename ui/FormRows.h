@@ -15,7 +15,8 @@ namespace ui {
 // Lays out a screen's fields in rows of the form: the caption in the first column, the row's
 // controls after it. The caption is the buddy of the first control, every control's accessible
 // name is the caption (without the dots that lead to the field), and controls created in row
-// order get the Tab order of the rows.
+// order get the Tab order of the rows. Where the window is narrow, the run of dots gives way
+// before the fields do.
 class FormRows
 {
 public:

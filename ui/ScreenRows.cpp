@@ -109,10 +109,11 @@ BuiltRow ScreenRows::make(const FieldRow &row, const QString &field)
         width = index >= 0 ? m_table->fieldWidth(index) : 10;
     }
     auto *edit = DBEdit::create(m_table, field, name, 1, filter);
-    if (row.width <= 0)
-        edit->setFixedWidth(editWidth(edit, width));
-    else
-        edit->setFixedWidth(width);
+    const int pixels = row.width <= 0 ? editWidth(edit, width) : width;
+    edit->setFixedWidth(pixels);
+    // Free text is shown in part where the screen is narrow; numbers and codes always whole.
+    if (row.kind == FieldKind::Text && pixels > 200)
+        edit->setPreferredWidth(pixels, shrunkWidth(pixels));
     if (row.kind == FieldKind::Shaded)
         edit->setShaded(true);
     if (row.kind == FieldKind::Date)

@@ -7,6 +7,7 @@
 #include "DBLookupComboBox.h"
 #include "FieldChecks.h"
 #include "FormRows.h"
+#include "WindowPlace.h"
 
 #include "store/DbfTable.h"
 #include "store/Schemas.h"
@@ -121,9 +122,7 @@ void SheetFrame::showEvent(QShowEvent *event)
 {
     ensureBuilt();
     if (!event->spontaneous()) {
-        const QScreen *s = screen();
-        const QPoint origin = s ? s->availableGeometry().topLeft() : QPoint();
-        move(origin + QPoint(20, 20));
+        placeAt(this, availableArea(this).topLeft() + QPoint(20, 20));
         m_scroll->verticalScrollBar()->setValue(0);
     }
     QDialog::showEvent(event);
