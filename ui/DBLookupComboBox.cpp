@@ -188,7 +188,7 @@ void DBLookupComboBox::placePopup()
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(QPoint(), size);
     const QPoint below = mapToGlobal(QPoint(0, height()));
     const QPoint above = mapToGlobal(QPoint(0, 0));
-    const int roomBelow = screen.bottom() - below.y();
+    const int roomBelow = screen.bottom() - below.y() + 1; // down to the screen's last row of pixels
     const int roomAbove = above.y() - screen.top();
     const bool down = size.height() <= roomBelow || roomBelow >= roomAbove;
     size = size.boundedTo(QSize(screen.width(), down ? roomBelow : roomAbove));
