@@ -2,6 +2,7 @@
 
 #include "DBEdit.h"
 #include "DBLookupComboBox.h"
+#include "Widths.h"
 
 #include "store/DbfTable.h"
 

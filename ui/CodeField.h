@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
-
 namespace store {
 class DbfTable;
 }
@@ -30,12 +28,6 @@ struct CodeFieldOptions
     int rows = 20;
     int lookupWidth = 320;
 };
-
-// How narrow a control of this preferred width may become where the screen is narrow.
-inline int shrunkWidth(int preferred)
-{
-    return std::min(preferred, std::max(preferred * 7 / 16, 120));
-}
 
 CodeField makeCodeField(store::DbfTable *table, const QString &field, store::DbfTable *list,
                         const QString &name, const CodeFieldOptions &options = {});

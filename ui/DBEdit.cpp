@@ -1,6 +1,7 @@
 #include "DBEdit.h"
 
 #include "Dialogs.h"
+#include "Widths.h"
 
 #include "store/DbfTable.h"
 #include "store/Proc.h"
@@ -46,16 +47,12 @@ DBEdit *DBEdit::create(store::DbfTable *table, const QString &field, const QStri
 void DBEdit::setPreferredWidth(int width, int least)
 {
     m_preferredWidth = width;
-    setMinimumWidth(std::min(least, width));
-    setMaximumWidth(width);
-    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
-    updateGeometry();
+    givePreferredWidth(this, width, least);
 }
 
 QSize DBEdit::sizeHint() const
 {
-    const QSize hint = QLineEdit::sizeHint();
-    return m_preferredWidth > 0 ? QSize(m_preferredWidth, hint.height()) : hint;
+    return hintWithWidth(QLineEdit::sizeHint(), m_preferredWidth);
 }
 
 void DBEdit::bind(store::DbfTable *table, const QString &field)

@@ -1,6 +1,7 @@
 #include "DBLookupComboBox.h"
 
 #include "FieldLink.h"
+#include "Widths.h"
 
 #include "store/DbfTable.h"
 
@@ -61,16 +62,12 @@ void DBLookupComboBox::setListSource(store::DbfTable *list, const QString &keyFi
 void DBLookupComboBox::setPreferredWidth(int width, int least)
 {
     m_preferredWidth = width;
-    setMinimumWidth(std::min(least, width));
-    setMaximumWidth(width);
-    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
-    updateGeometry();
+    givePreferredWidth(this, width, least);
 }
 
 QSize DBLookupComboBox::sizeHint() const
 {
-    const QSize hint = QComboBox::sizeHint();
-    return m_preferredWidth > 0 ? QSize(m_preferredWidth, hint.height()) : hint;
+    return hintWithWidth(QComboBox::sizeHint(), m_preferredWidth);
 }
 
 void DBLookupComboBox::setListTable(store::DbfTable *list)

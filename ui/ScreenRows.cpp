@@ -4,6 +4,7 @@
 #include "DBLookupComboBox.h"
 #include "FieldChecks.h"
 #include "SlotPager.h"
+#include "Widths.h"
 
 #include "store/DbfTable.h"
 
