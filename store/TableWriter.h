@@ -25,13 +25,15 @@ public:
     bool append(const char *record, qsizetype length);
     bool append(const QByteArray &record) { return append(record.constData(), record.size()); }
     bool commit(QString *error);
+    // What failed, naming the table and the cause; empty while nothing has.
+    QString errorString() const;
 
 private:
     bool flush();
     bool failed(QString *error);
 
     QString m_path;
-    QByteArray m_workName;
+    QString m_workName;
     FieldDefs m_defs;
     int m_fd = -1;
     QByteArray m_buffer;

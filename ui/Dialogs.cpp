@@ -84,9 +84,9 @@ public:
         const std::unique_ptr<QFileDialog> owned(dialog);
         return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     }
-    QString chooseFolder(QWidget *parent, const QString &title, const QString &root) override
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &directory) override
     {
-        FolderChooser chooser(root, parent);
+        FolderChooser chooser(directory, parent);
         chooser.setWindowTitle(title);
         return chooser.exec() == QDialog::Accepted ? chooser.selectedFolder() : QString();
     }
@@ -145,9 +145,9 @@ QString Dialogs::saveFile(QWidget *parent, const QString &title, const QString &
     return backend()->saveFile(parent, title, directory, filter);
 }
 
-QString Dialogs::chooseFolder(QWidget *parent, const QString &title, const QString &root)
+QString Dialogs::chooseFolder(QWidget *parent, const QString &title, const QString &directory)
 {
-    return backend()->chooseFolder(parent, title, root);
+    return backend()->chooseFolder(parent, title, directory);
 }
 
 bool Dialogs::print(QWidget *parent, QPrinter *printer)

@@ -37,10 +37,10 @@ QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-QString ScriptedDialogs::chooseFolder(QWidget *, const QString &title, const QString &root)
+QString ScriptedDialogs::chooseFolder(QWidget *, const QString &title, const QString &directory)
 {
     dialogTitles.append(title);
-    dialogRoots.append(root);
+    dialogRoots.append(directory);
     return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
 }
 

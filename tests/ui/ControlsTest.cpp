@@ -19,11 +19,14 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QTreeView>
-#include <QTreeWidget>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QInputMethodEvent>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -450,11 +453,17 @@ TEST(FileDialog, TheListIsCzechAndItsColumnsFit)
         }
         return -1;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(name) >= 0 && rowOf(QStringLiteral("Data")) >= 0; }, 5000));
-    QCoreApplication::processEvents();
     const auto cell = [&](const QString &row, int column) {
         return view->model()->index(rowOf(row), column, view->rootIndex()).data().toString();
     };
+    // The file model gathers the names first and their details on its own thread afterwards.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return rowOf(name) >= 0 && rowOf(QStringLiteral("Data")) >= 0 && !cell(name, 1).isEmpty() &&
+                   !cell(name, 3).isEmpty() && !cell(QStringLiteral("Data"), 2).isEmpty();
+        },
+        5000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(cell(name, 1), QStringLiteral("888 kB"));
     EXPECT_EQ(cell(QStringLiteral("Data"), 1), QString());
     EXPECT_EQ(cell(name, 2), QStringLiteral("Soubor DBF"));
@@ -498,20 +507,78 @@ TEST(FileDialog, ASavedNameWithoutExtensionTakesTheFilters)
     }
 }
 
-TEST(FolderChooser, LongNamesAreNotCut)
+// The folder chooser opens in its folder but goes anywhere: the places of its side bar, a typed
+// path outside the folder, a new folder; long names are not cut.
+TEST(FolderChooser, OpensInItsFolderAndGoesAnywhere)
 {
     TestDir dir;
+    const QString start = dir.file(QStringLiteral("Zalohy"));
     const QString name = QStringLiteral("Záloha provozní evidence spalovacích zdrojů za rok 2026 – kotelna Jih");
-    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("Zalohy/") + name)));
-    ui::FolderChooser chooser(dir.file(QStringLiteral("Zalohy")));
+    ASSERT_TRUE(QDir().mkpath(start + u'/' + name));
+    QTemporaryDir elsewhere;
+
+    ui::FolderChooser chooser(start);
     chooser.show();
-    auto *tree = chooser.findChild<QTreeWidget *>();
-    ASSERT_NE(tree, nullptr);
-    QTreeWidgetItem *item = tree->topLevelItem(0)->child(0);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(0), name);
+    // Within the screen (the offscreen one is smaller than the dialog would be).
+    const QRect screen = chooser.screen()->availableGeometry();
+    EXPECT_LE(chooser.width(), screen.width());
+    EXPECT_LE(chooser.height(), screen.height());
+    EXPECT_EQ(chooser.directory().absolutePath(), start);
+    EXPECT_EQ(chooser.fileMode(), QFileDialog::Directory);
+    EXPECT_EQ(chooser.sidebarUrls(), ui::sidePlaces());
+    EXPECT_EQ(chooser.sidebarUrls().value(0), QUrl::fromLocalFile(QDir::cleanPath(dir.path())));
+    EXPECT_TRUE(chooser.sidebarUrls().contains(QUrl::fromLocalFile(QDir::homePath())));
+    auto *make = chooser.findChild<QToolButton *>(QStringLiteral("newFolderButton"));
+    ASSERT_NE(make, nullptr);
+    EXPECT_TRUE(make->isVisible());
+
+    auto *view = chooser.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; }, 5000));
+    const QModelIndex item = view->model()->index(0, 0, view->rootIndex());
+    EXPECT_EQ(item.data().toString(), name);
     QCoreApplication::processEvents();
-    EXPECT_GE(tree->visualItemRect(item).width(), tree->fontMetrics().horizontalAdvance(name));
+    EXPECT_GE(view->columnWidth(0), view->fontMetrics().horizontalAdvance(name));
+
+    auto *path = chooser.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(path, nullptr);
+    path->setText(elsewhere.path());
+    static_cast<QDialog &>(chooser).accept(); // as the choose button does
+    EXPECT_EQ(chooser.result(), QDialog::Accepted);
+    EXPECT_EQ(chooser.selectedFolder(), elsewhere.path());
+}
+
+// The side bar: the program directory, the home folder, each mounted medium and the computer;
+// places that do not exist are left out, and none is given twice.
+TEST(FileDialog, TheSideBarHoldsTheProgramDirectoryHomeAndMedia)
+{
+    QTemporaryDir temp;
+    const auto at = [&temp](const char *relative) { return temp.filePath(QLatin1String(relative)); };
+    for (const char *folder : {"velt", "home", "media/anna/KINGSTON", "media/anna/data 2", "mnt/usb"})
+        ASSERT_TRUE(QDir().mkpath(at(folder)));
+    TestDir::writeBytes(at("media/anna/soubor"), "x");
+    const auto url = [&](const char *relative) { return QUrl::fromLocalFile(at(relative)); };
+    const QUrl computer(QStringLiteral("file:"));
+
+    const struct
+    {
+        const char *program;
+        const char *home;
+        QList<QUrl> expected;
+    } cases[] = {
+        {"velt", "home", {url("velt"), url("home"), url("media/anna/data 2"), url("media/anna/KINGSTON"), url("mnt/usb"), computer}},
+        {"chybi", "home", {url("home"), url("media/anna/data 2"), url("media/anna/KINGSTON"), url("mnt/usb"), computer}},
+        {"home", "home", {url("home"), url("media/anna/data 2"), url("media/anna/KINGSTON"), url("mnt/usb"), computer}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ui::sidePlaces(at(c.program), at(c.home), {at("media/anna"), at("run/media/anna"), at("mnt")}), c.expected)
+            << c.program;
+    }
+    const QStringList roots = ui::mediaRoots();
+    EXPECT_EQ(roots.size(), 3);
+    EXPECT_TRUE(roots.value(0).startsWith(QStringLiteral("/media/"))) << roots.join(u' ').toStdString();
+    EXPECT_TRUE(roots.value(1).startsWith(QStringLiteral("/run/media/")));
+    EXPECT_EQ(roots.value(2), QStringLiteral("/mnt"));
 }
 
 // A drop-down of the units of Cis-4 over the field Kod, in the window.
