@@ -747,6 +747,16 @@ bool DbfTable::setValue(QStringView name, const QString &value)
     return setValue(index, value);
 }
 
+bool DbfTable::hasChanges() const
+{
+    if (m_state == State::Insert)
+        return true;
+    if (m_state != State::Edit || m_row < 0)
+        return false;
+    const char *stored = m_data.constData() + m_headerLength + qsizetype(m_live.at(m_row)) * m_recordLength;
+    return m_buffer.size() != m_recordLength || std::memcmp(m_buffer.constData(), stored, size_t(m_recordLength)) != 0;
+}
+
 bool DbfTable::edit()
 {
     if (!checkActive())

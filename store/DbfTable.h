@@ -114,6 +114,9 @@ public:
 
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // Whether the record being edited holds other values than the stored one (passing through
+    // an edit can put a record into editing unchanged); a new record always does.
+    bool hasChanges() const;
     // Puts the current record into editing; on a table without records it appends one.
     bool edit();
     // Begins a new record, written at the end of the file when posted.

@@ -4,6 +4,7 @@
 #include "FolderChooser.h"
 #include "WindowPlace.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -56,6 +57,14 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(QMessageBox::Yes);
             break;
+        case MsgButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Yes);
+            // The Czech desktop's words, whatever Qt's translation calls the third button.
+            box.button(QMessageBox::Yes)->setText(QStringLiteral("Ano"));
+            box.button(QMessageBox::No)->setText(QStringLiteral("Ne"));
+            box.button(QMessageBox::Cancel)->setText(QStringLiteral("Storno"));
+            break;
         }
         switch (box.exec()) {
         case QMessageBox::Ok:
@@ -64,6 +73,8 @@ public:
             return MsgResult::Yes;
         case QMessageBox::No:
             return MsgResult::No;
+        case QMessageBox::Cancel:
+            return MsgResult::Cancel;
         default:
             return buttons == MsgButtons::YesNo ? MsgResult::No
                                                 : (buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel);

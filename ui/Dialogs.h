@@ -11,7 +11,7 @@ class QWidget;
 namespace ui {
 
 enum class MsgIcon { Error, Information, Warning, Confirmation };
-enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel }; // YesNoCancel: "Ano", "Ne", "Storno"
 enum class MsgResult { Ok, Cancel, Yes, No };
 
 // What shows the program's modal windows: message boxes, the beep, the file, folder and print

@@ -14,7 +14,7 @@ namespace ui {
 // How narrow a control of this preferred width may become.
 inline int shrunkWidth(int preferred)
 {
-    return std::min(preferred, std::max(preferred * 7 / 16, 120));
+    return std::min(preferred, std::clamp(preferred * 7 / 16, 120, 160));
 }
 
 // A control as wide as `width` where the row has room, down to `least` where it has not; its

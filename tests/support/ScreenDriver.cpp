@@ -53,6 +53,11 @@ Placed placed(const QWidget *picker, const QWidget *field)
     return ::testing::AssertionSuccess();
 }
 
+QString caption(const QWidget *window)
+{
+    return window->windowTitle().remove(QStringLiteral("[*]"));
+}
+
 void click(QAbstractButton *button)
 {
     ASSERT_NE(button, nullptr);

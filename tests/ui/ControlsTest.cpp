@@ -25,6 +25,8 @@
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QInputMethodEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
@@ -157,12 +159,169 @@ TEST_F(Controls, KeyFiltersTakeOnlyTheirCharacters)
     leaveTo(amount);
     QTest::keyClicks(amount, QStringLiteral("1,5,x.3"));
     EXPECT_EQ(amount->text(), QStringLiteral("1.53"));
-    // The clipboard does not reach a filtered edit.
+    // The clipboard's text passes the filter as typed text does: here nothing of it.
     QApplication::clipboard()->setText(QStringLiteral("abc"));
     QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(amount->text(), QStringLiteral("1.53"));
     QTest::keyClick(amount, Qt::Key_Backspace);
     EXPECT_EQ(amount->text(), QStringLiteral("1.5"));
+}
+
+// Ctrl+A, Ctrl+C and Ctrl+V work in the digit, decimal and masked edits; what is pasted passes
+// the filter as typed text does.
+TEST_F(Controls, TheClipboardKeysWorkInFilteredEdits)
+{
+    code->setKeyFilter(DBEdit::KeyFilter::Digits);
+    amount->setKeyFilter(DBEdit::KeyFilter::Decimal);
+    idf->setKeyFilter(DBEdit::KeyFilter::Digits);
+    table.setEditMask(u"IDF", QStringLiteral("00000 000 0;0;_"));
+    const struct
+    {
+        DBEdit *edit;
+        const char *field;
+        QString shown, copied, pasted, after;
+    } cases[] = {
+        {code, "Kod", QStringLiteral("001"), QStringLiteral("001"), QStringLiteral("x4,5y"), QStringLiteral("45")},
+        {amount, "Mnozstvi", QStringLiteral("1.5"), QStringLiteral("1.5"), QStringLiteral("2,25 t"), QStringLiteral("2.25")},
+        {idf, "IDF", QStringLiteral("12345 678 1"), QStringLiteral("12345 678 1"), QStringLiteral("98765 432 1"),
+         QStringLiteral("987654321")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        leaveTo(c.edit);
+        ASSERT_EQ(c.edit->displayText(), c.shown);
+        QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(c.edit->selectedText(), c.shown);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(c.edit, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.copied);
+        EXPECT_EQ(table.state(), store::DbfTable::State::Browse);
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c.edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.edit->storedText(), c.after);
+        EXPECT_EQ(table.state(), store::DbfTable::State::Edit);
+        ASSERT_TRUE(table.post());
+        EXPECT_EQ(table.value(QString::fromLatin1(c.field)), c.after);
+    }
+}
+
+// The context menu's paste takes the clipboard through the filter as Ctrl+V does.
+TEST_F(Controls, TheMenusPasteIsFilteredToo)
+{
+    code->setKeyFilter(DBEdit::KeyFilter::Digits);
+    leaveTo(code);
+    code->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("a4b"));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, code->rect().center(), code->mapToGlobal(code->rect().center()));
+    QApplication::sendEvent(code, &menuEvent);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *paste = nullptr;
+    for (QAction *a : menu->actions()) {
+        if (a->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste"))
+            paste = a;
+    }
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(code->text(), QStringLiteral("4"));
+    EXPECT_EQ(table.state(), store::DbfTable::State::Edit);
+    table.cancel();
+}
+
+// A character the filter refuses is told at the field, so that "8,5" in a digits-only edit does
+// not become 85 unseen; a decimal edit takes its point (or comma) first, before the digits.
+TEST_F(Controls, ARefusedCharacterSaysWhyAtTheField)
+{
+    code->setKeyFilter(DBEdit::KeyFilter::Digits);
+    amount->setKeyFilter(DBEdit::KeyFilter::Decimal);
+    table.next(); // empty amount
+    const struct
+    {
+        DBEdit *edit;
+        QString typed, shown, why;
+    } cases[] = {
+        {code, QStringLiteral("8,5"), QStringLiteral("85"), DBEdit::kDigitsOnly},
+        {code, QStringLiteral("12"), QStringLiteral("12"), QString()},
+        {amount, QStringLiteral(".5"), QStringLiteral(".5"), QString()},
+        {amount, QStringLiteral(",5"), QStringLiteral(".5"), QString()},
+        {amount, QStringLiteral("1,5,2"), QStringLiteral("1.52"), DBEdit::kDigitsAndOneComma},
+        {amount, QStringLiteral("2e3"), QStringLiteral("23"), DBEdit::kDigitsAndOneComma},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        leaveTo(c.edit);
+        c.edit->selectAll();
+        QTest::keyClick(c.edit, Qt::Key_Delete);
+        QToolTip::hideText();
+        QStringList said;
+        const auto connection = QObject::connect(c.edit, &DBEdit::refused, [&](const QString &why) { said.append(why); });
+        QTest::keyClicks(c.edit, c.typed);
+        QObject::disconnect(connection);
+        EXPECT_EQ(c.edit->text(), c.shown);
+        EXPECT_EQ(said.value(0), c.why);
+        EXPECT_EQ(said.size(), c.why.isEmpty() ? 0 : 1);
+        if (!c.why.isEmpty()) {
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), c.why);
+        }
+    }
+    table.cancel();
+}
+
+// A value already stored is never filtered again: the filters judge what comes in, and a
+// stored "abc" followed by a typed "5" is "abc5", not "5".
+TEST_F(Controls, AStoredValueIsNotFilteredAgain)
+{
+    code->setKeyFilter(DBEdit::KeyFilter::Digits);
+    amount->setKeyFilter(DBEdit::KeyFilter::Decimal);
+    ASSERT_TRUE(table.edit()); // values another program stored
+    table.setValue(u"Kod", QStringLiteral("ab"));
+    table.setValue(u"Mnozstvi", QStringLiteral("x.1"));
+    ASSERT_TRUE(table.post());
+    for (DBEdit *e : {code, amount}) {
+        leaveTo(e);
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::keyClicks(e, QStringLiteral("5"));
+    }
+    EXPECT_EQ(code->text(), QStringLiteral("ab5"));
+    EXPECT_EQ(amount->text(), QStringLiteral("x.15"));
+    ASSERT_TRUE(table.post());
+    EXPECT_EQ(table.value(u"Kod"), QStringLiteral("ab5"));
+    EXPECT_EQ(table.value(u"Mnozstvi"), QStringLiteral("x.15"));
+}
+
+// Characters the table's code page lacks come in as the text it stores, so that the field's
+// width holds for what is stored and the user sees it: "…" is "...", and where two places are
+// left only ".." of it comes in.
+TEST_F(Controls, TypographicCharactersComeInAsTheTableKeepsThem)
+{
+    const struct
+    {
+        QString before, typed, shown;
+    } cases[] = {
+        {QString(), QStringLiteral("a…"), QStringLiteral("a...")},
+        {QStringLiteral("12345"), QStringLiteral("…"), QStringLiteral("12345..")},
+        {QString(), QStringLiteral("„x“–y"), QStringLiteral("\"x\"-y")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        leaveTo(amount);
+        amount->setText(c.before);
+        amount->end(false);
+        for (const QChar ch : c.typed)
+            QTest::sendKeyEvent(QTest::Click, amount, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        EXPECT_EQ(amount->text(), c.shown);
+        // Pasted the same.
+        amount->setText(c.before);
+        amount->end(false);
+        QApplication::clipboard()->setText(c.typed);
+        QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(amount->text(), c.shown);
+    }
+    ASSERT_TRUE(table.post());
+    EXPECT_EQ(table.value(u"Mnozstvi"), QStringLiteral("\"x\"-y"));
 }
 
 // An input method's commit reaches the edit without key presses: the filter holds for it too,
