@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include "ui/Accessibility.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -33,6 +35,7 @@ void prepareApplication(QApplication &application)
     if (translator->load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
+    ui::installAccessibility();
 }
 
 } // namespace app

@@ -1,6 +1,5 @@
 #include "TFormMain.h"
 
-#include "MenuPanel.h"
 #include "TFormParamPrevodu.h"
 #include "TFormVlozIC.h"
 
@@ -18,8 +17,10 @@
 #include "summary/TFormSumace.h"
 #include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
+#include "ui/MenuPanel.h"
 #include "ui/TFormProgres.h"
 #include "ui/TFormVyberCis.h"
+#include "ui/WindowPlace.h"
 
 #include "store/Config.h"
 #include "store/Recovery.h"
@@ -31,10 +32,11 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace app {
+
+using ui::MenuPanel;
 
 namespace {
 
@@ -217,8 +219,7 @@ void TFormMain::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        if (const QScreen *s = screen()) // opens in the middle of the screen
-            move(s->availableGeometry().center() - rect().center());
+        ui::placeCentred(this, nullptr); // opens in the middle of the screen
         FormShow();
     }
 }

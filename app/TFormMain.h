@@ -15,6 +15,7 @@ class Progress;
 }
 
 namespace ui {
+class MenuPanel;
 class TFormProgres;
 class TFormVyberCis;
 }
@@ -44,7 +45,6 @@ class TFormSumace;
 
 namespace app {
 
-class MenuPanel;
 class TFormParamPrevodu;
 class TFormVlozIC;
 
@@ -101,7 +101,7 @@ public:
     // load) it replaces the current database by an empty one for the current number.
     void PanelNovaDBClick(QObject *sender);
 
-    MenuPanel *panel(const QString &name) const;
+    ui::MenuPanel *panel(const QString &name) const;
 
     // The windows created at start; nullptr for those this build does not have.
     ui::TFormProgres *FormProgres = nullptr;
@@ -122,8 +122,8 @@ public:
     summary::TFormStruk *FormStruk = nullptr;
     summary::TFormKontrola *FormKontrola = nullptr; // made when first needed
 
-    MenuPanel *PanelTab[9] = {}; // 1 ... 8
-    MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB,
+    ui::MenuPanel *PanelTab[9] = {}; // 1 ... 8
+    ui::MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB,
         *PanelKontrola;
 
 protected:

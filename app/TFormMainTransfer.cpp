@@ -4,7 +4,6 @@
 
 #include "TFormMain.h"
 
-#include "MenuPanel.h"
 #include "TFormParamPrevodu.h"
 
 #include "store/Paths.h"

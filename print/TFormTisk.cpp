@@ -2,13 +2,19 @@
 
 #include "Output.h"
 
-#include "app/MenuPanel.h"
 #include "store/Database.h"
+#include "store/Progress.h"
+#include "ui/Accessibility.h"
+#include "ui/Dialogs.h"
+#include "ui/MenuPanel.h"
+#include "ui/WindowPlace.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace print {
@@ -31,13 +37,14 @@ TFormTisk::TFormTisk(store::Database &db, store::Progress *progress, QWidget *pa
     setWindowTitle(QStringLiteral("Tisk"));
 
     const auto entry = [this](const char *name, const QString &caption, void (TFormTisk::*handler)()) {
-        auto *panel = new app::MenuPanel(QString::fromLatin1(name), {caption}, this);
+        auto *panel = new ui::MenuPanel(QString::fromLatin1(name), {caption}, this);
         panel->setMinimumSize(230, 46);
-        connect(panel, &app::MenuPanel::clicked, this, handler);
+        connect(panel, &ui::MenuPanel::clicked, this, handler);
         return panel;
     };
     auto *b = new QFrame(this);
     b->setObjectName(QStringLiteral("PanelB"));
+    b->setAccessibleName(QStringLiteral("LIST B1/B2 \"Zařízení\""));
     b->setFrameShape(QFrame::Panel);
     b->setFrameShadow(QFrame::Sunken);
     auto *bLayout = new QVBoxLayout(b);
@@ -70,6 +77,7 @@ TFormTisk::TFormTisk(store::Database &db, store::Progress *progress, QWidget *pa
 
     auto *close = new QPushButton(QStringLiteral("&Z A V Ř Í T"), this);
     close->setObjectName(QStringLiteral("BitBtn1"));
+    close->setAccessibleName(ui::spokenText(close->text()));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -110,9 +118,9 @@ void TFormTisk::setVisible(bool visible)
 
 void TFormTisk::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous())
+        ui::placeCentred(this, parentWidget());
     QDialog::showEvent(event);
-    if (QWidget *main = parentWidget())
-        move(main->geometry().center() - rect().center());
 }
 
 void TFormTisk::copyOperator(bool withCO)

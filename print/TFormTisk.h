@@ -15,10 +15,6 @@ class Database;
 class Progress;
 }
 
-namespace app {
-class MenuPanel;
-}
-
 namespace print {
 
 // The print menu: one entry per sheet and one for all of them, each printed, previewed or written

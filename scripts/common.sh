@@ -13,9 +13,15 @@ PACKAGES=(
     librsvg2-bin file lintian desktop-file-utils appstream
 )
 
+# What the tests in a real X server need besides: a window manager, and xprop to read what it did.
+X11_PACKAGES=(xvfb xauth openbox x11-utils)
+
+# install_missing [package ...]: the packages given, or PACKAGES.
 install_missing() {
+    local wanted=("$@")
+    [ ${#wanted[@]} -eq 0 ] && wanted=("${PACKAGES[@]}")
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "${wanted[@]}"; do
         if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
             missing+=("$p")
         fi

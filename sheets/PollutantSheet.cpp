@@ -45,8 +45,8 @@ void PollutantSheet::addSourceRows(ui::ScreenRows &rows)
     SpeedButton3->setAutoDefault(false);
     SpeedButton3->setFixedWidth(32);
     SpeedButton3->setToolTip(QStringLiteral("Výběr zdroje ze zařízení provozovny"));
-    SpeedButton3->setAccessibleName(QStringLiteral("Výběr zdroje"));
     source.row.append(SpeedButton3);
+    SpeedButton3->setAccessibleName(DBEdit4->accessibleName()); // named by its row, as the tree buttons
     connect(DBEdit4, &ui::DBEdit::exited, this, [this] { ui::PadThreeDigits(DBEdit4); });
     connect(SpeedButton3, &QPushButton::clicked, this, &PollutantSheet::SpeedButton3Click);
 }
@@ -75,7 +75,7 @@ ui::BuiltRow PollutantSheet::addPollutantCode(ui::ScreenRows &slot, const ui::Fi
     QFont italic = LabelNazevZL->font();
     italic.setItalic(true);
     LabelNazevZL->setFont(italic);
-    LabelNazevZL->setMinimumWidth(420);
+    LabelNazevZL->setMinimumWidth(100); // a long name is cut where the screen is narrow
     slot.rows().addRow(QString(), {LabelNazevZL});
     connect(BitBtn2, &QPushButton::clicked, this, &PollutantSheet::BitBtn2Click);
     return code;
@@ -175,7 +175,7 @@ void PollutantSheet::BitBtn2Click()
 {
     // A heading gives an empty text and clears the code.
     pickTreeCode(this, m_codePicker,
-                 {.list = m_pollutants, .top = m_placement.treeTop, .height = m_placement.treeHeight, .expand = 1,
+                 {.list = m_pollutants, .height = m_placement.treeHeight, .expand = 1,
                   .keptTree = true},
                  Dbf1, Pager->field(QStringLiteral("KodZL%1")), 4);
 }

@@ -31,8 +31,7 @@ public:
     struct Placement
     {
         int sourceTop;  // the source picker, 8 pixels from the left edge
-        int treeTop;    // the tree picker, at the left edge and as wide as the screen
-        int treeHeight;
+        int treeHeight; // the tree picker, under the code and as wide as the screen
     };
 
     PollutantSheet(store::DbfTable *table, const QList<ui::TableModel::Column> &listColumns,

@@ -24,7 +24,7 @@ TFormMereni::TFormMereni(store::DbfTable *table, store::DbfTable *establishments
                      {{QStringLiteral("IdfProv"), QStringLiteral("ČKÚ_IČP_R")},
                       {QStringLiteral("CisZar32"), QStringLiteral("Uk. 32")},
                       {QStringLiteral("EvCMer"), QStringLiteral("Č.měř.")}},
-                     establishments, codePicker, sourcePicker, emission::kMeasurementSlots, {145, 265, 300}, parent)
+                     establishments, codePicker, sourcePicker, emission::kMeasurementSlots, {145, 300}, parent)
 {
     setObjectName(QStringLiteral("FormMereni"));
     setWindowTitle(QStringLiteral("G. Jednorázová měření"));
@@ -86,17 +86,13 @@ void TFormMereni::buildForm()
     int place = 0;
     for (const auto &c : columns) {
         auto *box = new ui::RowsFrame(QString::fromUtf8(c.heading));
+        box->nameRowsByTitle();
         ui::ScreenRows column(box->rows(), Dbf1);
-        const QList<ui::BuiltRow> built = column.addSlots(
+        column.addSlots(
             *Pager, {{.caption = QString::fromUtf8(c.unitCaption), .field = QString::fromLatin1(c.unit),
                       .kind = FieldKind::Code, .list = c.list, .rows = c.rows, .lookupWidth = 220},
                      {.caption = QString::fromUtf8(c.valueCaption), .field = QString::fromLatin1(c.value),
                       .kind = FieldKind::Decimal}});
-        // The column's heading names its two controls for a screen reader.
-        const QString heading = QString::fromUtf8(c.heading);
-        built.at(0).edit->setAccessibleName(heading + QStringLiteral(", jednotka"));
-        built.at(0).lookup->setAccessibleName(heading + QStringLiteral(", jednotka"));
-        built.at(1).edit->setAccessibleName(heading + QStringLiteral(", hodnota"));
         boxesLayout->addWidget(box, place / 2, place % 2);
         ++place;
     }

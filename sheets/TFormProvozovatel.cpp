@@ -5,6 +5,7 @@
 #include "ui/FormRows.h"
 #include "ui/ScreenRows.h"
 #include "ui/UnsavedEdit.h"
+#include "ui/WindowPlace.h"
 
 #include "store/DbfTable.h"
 
@@ -69,7 +70,8 @@ void TFormProvozovatel::ensureBuilt()
 
     auto *yearLabel = new QLabel(QStringLiteral("Rok zpracování :"));
     yearLabel->setBuddy(DBEditRok);
-    DBEditRok->setAccessibleName(QStringLiteral("Rok zpracování"));
+    yearLabel->setAccessibleName(ui::FormRows::controlName(yearLabel->text()));
+    DBEditRok->setAccessibleName(yearLabel->accessibleName());
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(yearLabel);
     bottom->addWidget(DBEditRok);
@@ -86,6 +88,8 @@ void TFormProvozovatel::ensureBuilt()
 
 void TFormProvozovatel::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous())
+        ui::placeCentred(this, parentWidget());
     QDialog::showEvent(event);
     if (!event->spontaneous())
         DBEditNazev->setFocus(Qt::OtherFocusReason);

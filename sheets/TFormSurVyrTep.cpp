@@ -77,6 +77,7 @@ void TFormSurVyrTep::buildForm()
     for (int n = 1; n <= 3; ++n) {
         auto *group = new ui::RowsFrame(QString());
         group->setObjectName(QStringLiteral("GroupBoxSur%1").arg(n));
+        group->setAccessibleName(QStringLiteral("Surovina nebo odpad %1").arg(n));
         groups->addWidget(group);
         ui::ScreenRows g(group->rows(), Dbf1);
         const QString s = QString::number(n);

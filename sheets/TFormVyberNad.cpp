@@ -2,6 +2,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/SortGrid.h"
+#include "ui/WindowPlace.h"
 
 #include "store/DbfTable.h"
 
@@ -104,7 +105,7 @@ void TFormVyberNad::FillDevicePicker(const QString &establishment, const QString
 void TFormVyberNad::place(int left, int top, int height)
 {
     setFixedSize(405, height);
-    move(left, top);
+    ui::placeAt(this, QPoint(left, top));
 }
 
 QString TFormVyberNad::chosenCell(int column) const

@@ -21,7 +21,7 @@ TFormVyduchEmise::TFormVyduchEmise(store::DbfTable *table, store::DbfTable *esta
                      {{QStringLiteral("IdfProv"), QStringLiteral("ČKÚ_IČP_R")},
                       {QStringLiteral("CisZar32"), QStringLiteral("Uk. 32")},
                       {QStringLiteral("CisVyd"), QStringLiteral("Čís. výd.")}},
-                     establishments, codePicker, sourcePicker, emission::kStackSlots, {130, 325, 350}, parent)
+                     establishments, codePicker, sourcePicker, emission::kStackSlots, {130, 350}, parent)
 {
     setObjectName(QStringLiteral("FormVyduchEmise"));
     setWindowTitle(QStringLiteral("F. Emise"));

@@ -143,6 +143,7 @@ void TFormZarizeni::buildForm()
     m_explanation37a = new QLabel(text("zařízení není (=0) / je (=1) součástí stávajícího ZV spal. zdroje (LCP)"));
     m_explanation37a->setObjectName(QStringLiteral("LabelPSELCP"));
     m_explanation37a->setIndent(24);
+    m_explanation37a->setMinimumWidth(100); // cut where the screen is narrow
     rows().addNote(m_row37a, m_explanation37a);
     m_row37b = r.add({.caption = text("37b. Datum povolení zdroje - směrnice EU"), .field = QStringLiteral("DatKolSP"),
                       .kind = FieldKind::Date, .width = 100})
@@ -287,17 +288,12 @@ void TFormZarizeni::applyLayout(const QString &type)
     m_layout = combustion ? QStringLiteral("1") : QStringLiteral("2");
     const Captions &c = combustion ? kCombustion : kTechnological;
     setWindowTitle(QString::fromUtf8(c.caption));
-    m_label29->setText(QString::fromUtf8(c.label29));
-    m_label35->setText(QString::fromUtf8(c.label35));
-    m_label47a->setText(QString::fromUtf8(c.label47a));
-    m_label48a->setText(QString::fromUtf8(c.label48a));
-    m_label47b->setText(QString::fromUtf8(c.label47b));
-    m_label48b->setText(QString::fromUtf8(c.label48b));
-    for (QLabel *l : {m_label29, m_label35, m_label47a, m_label48a, m_label47b, m_label48b}) {
-        const QString name = FormRows::plainCaption(l->text());
-        if (QWidget *buddy = l->buddy())
-            buddy->setAccessibleName(name);
-    }
+    FormRows::recaption(m_label29, QString::fromUtf8(c.label29));
+    FormRows::recaption(m_label35, QString::fromUtf8(c.label35));
+    FormRows::recaption(m_label47a, QString::fromUtf8(c.label47a));
+    FormRows::recaption(m_label48a, QString::fromUtf8(c.label48a));
+    FormRows::recaption(m_label47b, QString::fromUtf8(c.label47b));
+    FormRows::recaption(m_label48b, QString::fromUtf8(c.label48b));
     KatKatal.lookup->setListTable(combustion ? DbfCisF1 : DbfCisF2);
     KatCOR.lookup->setListTable(combustion ? DbfCisH1 : DbfCisH2);
     TechSpec.lookup->setListTable(combustion ? DbfCisI1 : DbfCisI2);
@@ -517,26 +513,26 @@ void TFormZarizeni::DBEdit34Exit(DBEdit *edit)
                              ui::MsgIcon::Error);
 }
 
-void TFormZarizeni::pickCode(const ui::CodeField &field, int top, int take, bool expandFirst)
+void TFormZarizeni::pickCode(const ui::CodeField &field, int take, bool expandFirst)
 {
     pickTreeCode(this, m_picker,
-                 {.list = field.lookup->listTable(), .top = top, .expand = expandFirst && typZar() == u"1" ? 0 : -1},
+                 {.list = field.lookup->listTable(), .expand = expandFirst && typZar() == u"1" ? 0 : -1},
                  Dbf1, field.lookup->field(), take);
 }
 
 void TFormZarizeni::BitBtn1Click()
 {
-    pickCode(KatKatal, 247, 6, true);
+    pickCode(KatKatal, 6, true);
 }
 
 void TFormZarizeni::BitBtn2Click()
 {
-    pickCode(KatCOR, 270, 5, false);
+    pickCode(KatCOR, 5, false);
 }
 
 void TFormZarizeni::BitBtn3Click()
 {
-    pickCode(TechSpec, 294, 3, true);
+    pickCode(TechSpec, 3, true);
 }
 
 } // namespace sheets

@@ -99,7 +99,7 @@ protected:
 private:
     bool editing() const;
     QString typZar() const;
-    void pickCode(const ui::CodeField &field, int top, int take, bool expandFirst);
+    void pickCode(const ui::CodeField &field, int take, bool expandFirst);
 
     ui::TFormVyberCis *m_picker;
     store::DbfTable *m_establishments;

@@ -1,5 +1,6 @@
 #include "TreeCode.h"
 
+#include "ui/DBLookupComboBox.h"
 #include "ui/TFormVyberCis.h"
 
 #include "store/DbfTable.h"
@@ -8,6 +9,20 @@
 
 namespace sheets {
 
+namespace {
+
+// The drop-down of the field the picker chooses for (the "..." lies over it), or the screen.
+const QWidget *calledFrom(const QWidget *screen, const QString &field)
+{
+    for (const ui::DBLookupComboBox *lookup : screen->findChildren<ui::DBLookupComboBox *>()) {
+        if (lookup->field() == field && lookup->isVisible())
+            return lookup;
+    }
+    return screen;
+}
+
+} // namespace
+
 bool pickTreeCode(QWidget *screen, ui::TFormVyberCis *picker, const TreeCodeUse &treeUse, store::DbfTable *table,
                   const QString &field, int take)
 {
@@ -15,11 +30,11 @@ bool pickTreeCode(QWidget *screen, ui::TFormVyberCis *picker, const TreeCodeUse 
         return false;
     if (!treeUse.keptTree)
         picker->setTreeMode(true);
-    const QRect frame = screen->frameGeometry();
     ui::TFormVyberCis::Use use;
     use.list = treeUse.list;
     use.refill = !treeUse.keptTree;
-    use.geometry = QRect(frame.left(), frame.top() + treeUse.top, frame.width(), treeUse.height);
+    use.field = calledFrom(screen, field);
+    use.height = treeUse.height;
     use.expand = treeUse.expand;
     const std::optional<QString> chosen = picker->pick(screen, use);
     if (!treeUse.keptTree)

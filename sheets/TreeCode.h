@@ -14,11 +14,11 @@ class TFormVyberCis;
 
 namespace sheets {
 
-// Where and how the code picker opens for the "..." beside a code.
+// How the code picker opens for the "..." beside a code: under the code's drop-down, as wide as
+// the screen.
 struct TreeCodeUse
 {
     store::DbfTable *list = nullptr;
-    int top = 247;    // pixels below the screen's top; the picker is as wide as the screen
     int height = 300;
     int expand = -1;  // the node opened (-1: none)
     // The screen filled the tree when it was shown and keeps the picker in its tree mode until
@@ -26,8 +26,8 @@ struct TreeCodeUse
     bool keptTree = false;
 };
 
-// The "..." beside a code of a sheet: the code picker in its tree mode, placed at the screen's
-// left edge. On OK the record goes into editing and the field takes the first `take` characters
+// The "..." beside a code of a sheet: the code picker in its tree mode, placed under the field's
+// drop-down from the screen's left edge. On OK the record goes into editing and the field takes the first `take` characters
 // of the chosen label (nothing when a group heading was chosen, which clears the code). False
 // when nothing was chosen.
 bool pickTreeCode(QWidget *screen, ui::TFormVyberCis *picker, const TreeCodeUse &use, store::DbfTable *table,

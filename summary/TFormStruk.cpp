@@ -5,6 +5,7 @@
 #include "store/DbfTable.h"
 #include "store/Paths.h"
 #include "ui/Dialogs.h"
+#include "ui/WindowPlace.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -61,6 +63,9 @@ TFormStruk::TFormStruk(QWidget *parent)
     SpinEdit1->setRange(1, 4);
     SpinEdit1->setValue(1);
     Label1->setBuddy(SpinEdit1);
+    Label1->setAccessibleName(QStringLiteral("Číslo úrovně"));
+    SpinEdit1->setAccessibleName(Label1->accessibleName());
+    TreeView1->setAccessibleName(windowTitle());
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
 
@@ -87,10 +92,10 @@ TFormStruk::~TFormStruk() = default;
 
 void TFormStruk::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
     // Centred on the main window.
-    if (const QWidget *owner = parentWidget())
-        move(owner->geometry().center() - rect().center());
+    if (!event->spontaneous())
+        ui::placeCentred(this, parentWidget());
+    QDialog::showEvent(event);
 }
 
 void TFormStruk::setLines(const QList<StructureLine> &lines)

@@ -8,6 +8,7 @@
 #include "store/Sort.h"
 #include "ui/Dialogs.h"
 #include "ui/TableModel.h"
+#include "ui/WindowPlace.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -31,9 +32,9 @@ struct GridColumn
 const GridColumn kColumns[] = {
     {"PorCis", "Poř.č.", Qt::AlignHCenter, 52},
     {"IdfProv", "ČKÚ_IČP_R", Qt::AlignLeft, 86},
-    {"NazevProv", "Název provozovny", Qt::AlignLeft, 300},
+    {"NazevProv", "Název provozovny", Qt::AlignLeft, 180},
     {"KodZL", "Kód ZL", Qt::AlignHCenter, 56},
-    {"NazevZL", "Název ZL", Qt::AlignLeft, 220},
+    {"NazevZL", "Název ZL", Qt::AlignLeft, 190},
     {"Emise", "Emise (t)", Qt::AlignRight, 300},
 };
 
@@ -107,6 +108,7 @@ TFormSumace::TFormSumace(store::Progress *progress, QWidget *parent)
     setWindowTitle(QStringLiteral("Sumace emisí"));
     Dbf1->setObjectName(QStringLiteral("Dbf1"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(windowTitle());
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
 
@@ -136,6 +138,8 @@ void TFormSumace::setVisible(bool visible)
     // start, and a model with its headers costs that start-up time for a window seldom opened.
     if (visible && !DBGrid1->model())
         setUpGrid();
+    if (visible && !isVisible()) // centred on the main window, within the screen
+        ui::placeCentred(this, parentWidget());
     QDialog::setVisible(visible);
 }
 

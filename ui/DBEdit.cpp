@@ -1,6 +1,7 @@
 #include "DBEdit.h"
 
 #include "Dialogs.h"
+#include "Widths.h"
 
 #include "store/Codepage.h"
 #include "store/DbfTable.h"
@@ -50,6 +51,17 @@ DBEdit *DBEdit::create(store::DbfTable *table, const QString &field, const QStri
     e->setFixedWidth(width);
     e->setKeyFilter(filter);
     return e;
+}
+
+void DBEdit::setPreferredWidth(int width, int least)
+{
+    m_preferredWidth = width;
+    givePreferredWidth(this, width, least);
+}
+
+QSize DBEdit::sizeHint() const
+{
+    return hintWithWidth(QLineEdit::sizeHint(), m_preferredWidth);
 }
 
 void DBEdit::bind(store::DbfTable *table, const QString &field)

@@ -39,6 +39,11 @@ public:
     static DBEdit *create(store::DbfTable *table, const QString &field, const QString &name, int width,
                           KeyFilter filter = KeyFilter::None);
 
+    // As wide as given where the row has room, down to `least` where it has not (a long text,
+    // which then scrolls within the edit).
+    void setPreferredWidth(int width, int least);
+    QSize sizeHint() const override;
+
     // Binds the edit to another table or field (a paged month or slot).
     void bind(store::DbfTable *table, const QString &field);
     store::DbfTable *table() const { return m_link->table(); }
@@ -96,6 +101,7 @@ private:
     EditMask m_mask;
     bool m_userModified = false;
     bool m_refreshing = false;
+    int m_preferredWidth = 0;
 };
 
 } // namespace ui

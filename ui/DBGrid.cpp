@@ -6,6 +6,7 @@
 #include "store/DbfTable.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 
 namespace ui {
@@ -58,6 +59,16 @@ void DBGrid::fitColumns()
         }
         setColumnWidth(c, std::max(horizontalHeader()->sectionSizeHint(c), field));
     }
+    keepRoomForColumns();
+}
+
+void DBGrid::keepRoomForColumns()
+{
+    // The list keeps the room of its columns also where the screen is narrow; the fields give way.
+    int total = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        total += columnWidth(c);
+    setMinimumWidth(total + 2 * frameWidth() + verticalScrollBar()->sizeHint().width());
 }
 
 void DBGrid::setColumnWidths(const QList<int> &widths)
@@ -65,6 +76,7 @@ void DBGrid::setColumnWidths(const QList<int> &widths)
     m_widthsGiven = true;
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, widths.at(i));
+    keepRoomForColumns();
 }
 
 void DBGrid::followTable()

@@ -22,6 +22,7 @@ protected:
 
 private:
     void fitColumns();
+    void keepRoomForColumns();
     void followTable();
     void chooseRow(const QModelIndex &current);
 

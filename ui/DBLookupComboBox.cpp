@@ -1,6 +1,7 @@
 #include "DBLookupComboBox.h"
 
 #include "FieldLink.h"
+#include "Widths.h"
 
 #include "store/DbfTable.h"
 
@@ -80,6 +81,17 @@ void DBLookupComboBox::setListSource(store::DbfTable *list, const QString &keyFi
     if (m_view)
         hideExtraColumns();
     refresh();
+}
+
+void DBLookupComboBox::setPreferredWidth(int width, int least)
+{
+    m_preferredWidth = width;
+    givePreferredWidth(this, width, least);
+}
+
+QSize DBLookupComboBox::sizeHint() const
+{
+    return hintWithWidth(QComboBox::sizeHint(), m_preferredWidth);
 }
 
 void DBLookupComboBox::setListTable(store::DbfTable *list)
@@ -197,7 +209,7 @@ void DBLookupComboBox::placePopup()
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(QPoint(), size);
     const QPoint below = mapToGlobal(QPoint(0, height()));
     const QPoint above = mapToGlobal(QPoint(0, 0));
-    const int roomBelow = screen.bottom() - below.y();
+    const int roomBelow = screen.bottom() - below.y() + 1; // down to the screen's last row of pixels
     const int roomAbove = above.y() - screen.top();
     const bool down = size.height() <= roomBelow || roomBelow >= roomAbove;
     size = size.boundedTo(QSize(screen.width(), down ? roomBelow : roomAbove));

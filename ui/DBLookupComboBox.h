@@ -38,6 +38,10 @@ public:
     void setListTable(store::DbfTable *list); // the same columns from another list
     store::DbfTable *listTable() const { return m_model->table(); }
     void setDropDownRows(int rows) { setMaxVisibleItems(rows); }
+    // As wide as given where the row has room, down to `least` where it has not (the text shown
+    // is then cut, and the whole text is the box's hint).
+    void setPreferredWidth(int width, int least);
+    QSize sizeHint() const override;
 
     store::DbfTable *table() const { return m_link->table(); }
     QString field() const { return m_link->field(); }
@@ -78,6 +82,7 @@ private:
     int m_listColumns = 0;
     bool m_refreshing = false;
     bool m_chosen = false;
+    int m_preferredWidth = 0;
     QString m_search;
     QElapsedTimer m_typed;
 };

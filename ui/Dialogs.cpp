@@ -2,6 +2,7 @@
 
 #include "FileDialog.h"
 #include "FolderChooser.h"
+#include "WindowPlace.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QScreen>
 
 #include <memory>
 
@@ -118,11 +118,8 @@ public:
         dialog.setWindowTitle(printer->docName());
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
         // Large enough to read a landscape sheet where no window manager maximises it.
-        if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            dialog.resize(area.size() * 9 / 10);
-            dialog.move(area.center() - dialog.rect().center());
-        }
+        dialog.resize(availableArea(parent).size() * 9 / 10);
+        placeCentred(&dialog, nullptr);
         dialog.setWindowState(Qt::WindowMaximized);
         dialog.exec();
     }

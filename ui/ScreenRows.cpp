@@ -4,6 +4,7 @@
 #include "DBLookupComboBox.h"
 #include "FieldChecks.h"
 #include "SlotPager.h"
+#include "Widths.h"
 
 #include "store/DbfTable.h"
 
@@ -23,10 +24,7 @@ bool takesDots(const FieldRow &row)
 // "18. Skladba provozovny podle Směrnic EU :" names its rows "18. Skladba provozovny podle Směrnic EU 1."
 QString lineName(const QString &line)
 {
-    QString name = FormRows::plainCaption(line);
-    if (name.endsWith(u':'))
-        name.chop(1);
-    return name.trimmed();
+    return FormRows::controlName(line);
 }
 
 } // namespace
@@ -112,10 +110,11 @@ BuiltRow ScreenRows::make(const FieldRow &row, const QString &field)
         width = index >= 0 ? m_table->fieldWidth(index) : 10;
     }
     auto *edit = DBEdit::create(m_table, field, name, 1, filter);
-    if (row.width <= 0)
-        edit->setFixedWidth(editWidth(edit, width));
-    else
-        edit->setFixedWidth(width);
+    const int pixels = row.width <= 0 ? editWidth(edit, width) : width;
+    edit->setFixedWidth(pixels);
+    // Free text is shown in part where the screen is narrow; numbers and codes always whole.
+    if (row.kind == FieldKind::Text && pixels > 200)
+        edit->setPreferredWidth(pixels, shrunkWidth(pixels));
     if (row.kind == FieldKind::Shaded)
         edit->setShaded(true);
     if (row.kind == FieldKind::Date)
@@ -142,7 +141,7 @@ void ScreenRows::place(const FieldRow &row, BuiltRow &built)
             m_last.row.append(w);
             if (!row.hint.isEmpty())
                 w->setToolTip(row.hint);
-            w->setAccessibleName(row.accessible.isEmpty() ? FormRows::plainCaption(m_last.row.label->text())
+            w->setAccessibleName(row.accessible.isEmpty() ? FormRows::controlName(m_last.row.label->text())
                                                           : row.accessible);
         }
         built.row = m_last.row; // the row it continues
@@ -160,8 +159,10 @@ void ScreenRows::place(const FieldRow &row, BuiltRow &built)
     built.row = m_rows.addRow(caption, controls, row.hint);
     if (row.indent)
         built.row.label->setIndent(24);
-    if (built.tree) // the tree picker's button takes the place of the drop-down's arrow
+    if (built.tree) { // the tree picker's button takes the place of the drop-down's arrow
         FormRows::overlay(built.lookup, built.tree, FormRows::Over::Arrow);
+        built.tree->setAccessibleName(built.lookup->accessibleName()); // its hint says what it does
+    }
     m_last = built;
     m_hasLast = true;
 }

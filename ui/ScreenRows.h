@@ -82,6 +82,9 @@ class RowsFrame : public QGroupBox
 public:
     explicit RowsFrame(const QString &title, QWidget *parent = nullptr);
     FormRows &rows() { return m_rows; }
+    // The frame's title follows the caption in the names of its rows' controls, where the
+    // captions alone do not say what the rows are of ("86. Jednotka, Emisní limit").
+    void nameRowsByTitle() { m_rows.setNameSuffix(QStringLiteral(", ") + title().simplified()); }
 
 private:
     FormRows m_rows;

@@ -1,5 +1,7 @@
 #include "SheetFrame.h"
 
+#include "Accessibility.h"
+
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DBLookupComboBox.h"
@@ -7,6 +9,7 @@
 #include "FormRows.h"
 #include "Keys.h"
 #include "UnsavedEdit.h"
+#include "WindowPlace.h"
 
 #include "store/DbfTable.h"
 #include "store/Schemas.h"
@@ -19,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -116,7 +118,8 @@ void SheetFrame::ensureBuilt()
     auto *topBar = new QHBoxLayout;
     auto *icLabel = new QLabel(QStringLiteral("1. Identifikační číslo organizace ...................."));
     icLabel->setBuddy(m_ic);
-    m_ic->setAccessibleName(QStringLiteral("1. Identifikační číslo organizace"));
+    icLabel->setAccessibleName(FormRows::controlName(icLabel->text()));
+    m_ic->setAccessibleName(icLabel->accessibleName());
     topBar->addWidget(icLabel);
     topBar->addWidget(m_ic);
     topBar->addStretch();
@@ -127,6 +130,7 @@ void SheetFrame::ensureBuilt()
 
     auto *listCaption = new QLabel(QStringLiteral("Seznam :"));
     listCaption->setBuddy(m_list);
+    listCaption->setAccessibleName(QStringLiteral("Seznam"));
     m_list->setObjectName(QStringLiteral("DBGrid1"));
     m_list->setAccessibleName(QStringLiteral("Seznam"));
     // In the list Del deletes the record shown, as the navigator's delete does (and asks first).
@@ -158,6 +162,7 @@ void SheetFrame::ensureBuilt()
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
     buildForm();
+    nameRepeatedControls(this);
     // Room left over goes below the last row, not between the rows.
     grid->setRowStretch(grid->rowCount(), 1);
     m_unsaved->watchEdits();
@@ -189,9 +194,7 @@ void SheetFrame::showEvent(QShowEvent *event)
     ensureBuilt();
     if (!event->spontaneous()) {
         qApp->installEventFilter(m_refusedClicks);
-        const QScreen *s = screen();
-        const QPoint origin = s ? s->availableGeometry().topLeft() : QPoint();
-        move(origin + QPoint(20, 20));
+        placeAt(this, availableArea(this).topLeft() + QPoint(20, 20));
         m_scroll->verticalScrollBar()->setValue(0);
     }
     QDialog::showEvent(event);

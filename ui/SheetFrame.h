@@ -27,10 +27,10 @@ class UnsavedEdit;
 // The common frame of the sheet screens: the record's fields on the left in a scrolling panel
 // under a top bar with the operator number, the read-only list "Seznam :" of all records on
 // the right, and along the bottom the record navigator and the button "Seřadit" under the list.
-// The frame opens 20 pixels from the screen's top left with its fields scrolled to the top and
-// keeps the control with the focus in view. Closing it with an edit in progress asks whether to
-// save it (ui::UnsavedEdit); Esc cancels an edit, and a second Esc closes the sheet. Enter does
-// not close it.
+// The frame opens 20 pixels from the screen's top left (made smaller where the screen is, its
+// fields then scroll) with its fields scrolled to the top and keeps the control with the focus in
+// view. Closing it with an edit in progress asks whether to save it (ui::UnsavedEdit); Esc cancels
+// an edit, and a second Esc closes the sheet. Enter does not close it.
 class SheetFrame : public QDialog
 {
     Q_OBJECT

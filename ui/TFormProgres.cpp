@@ -1,5 +1,7 @@
 #include "TFormProgres.h"
 
+#include "WindowPlace.h"
+
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -63,6 +65,8 @@ void TFormProgres::show()
 {
     m_shownPercent = -1;
     m_lastPaint.invalidate();
+    if (!isVisible())
+        placeCentred(this, parentWidget() && parentWidget()->isVisible() ? parentWidget() : nullptr);
     QDialog::show();
     raise();
     paintNow();

@@ -2,6 +2,7 @@
 
 #include "DBGrid.h"
 #include "Dialogs.h"
+#include "WindowPlace.h"
 
 #include "store/CodeTree.h"
 #include "store/DbfTable.h"
@@ -151,8 +152,8 @@ std::optional<QString> TFormVyberCis::pick(QWidget *caller, const Use &use)
 {
     if (use.refill && use.list)
         FillCodeTree(*use.list);
-    if (use.geometry.isValid())
-        setGeometry(use.geometry);
+    if (use.field)
+        placeUnder(this, use.field, caller ? caller : use.field, use.height);
     if (use.expand >= 0 && !expandNode(use.expand)) {
         Dialogs::error(caller, QStringLiteral("Strom číselníku nemá položku č. %1, kterou má výběr rozbalit. "
                                               "Číselník je zřejmě neúplný.")

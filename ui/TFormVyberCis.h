@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QRect>
 
 #include <optional>
 
@@ -41,13 +40,16 @@ public:
     bool expandNode(int position);
 
     // One use from a screen: fills the tree from the list (unless refill is false), places the
-    // picker, expands the node (-1: none) and shows it modally. Returns SelectedText on OK,
-    // nothing on cancel or when the node to expand is missing (which is reported).
+    // picker under the calling field (as wide as the calling screen; above the field where the
+    // room below is less and there is more above), expands the node (-1: none) and shows it
+    // modally. Returns SelectedText on OK, nothing on cancel or when the node to expand is
+    // missing (which is reported).
     struct Use
     {
         store::DbfTable *list = nullptr;
         bool refill = true;
-        QRect geometry;
+        const QWidget *field = nullptr; // none: where it stands
+        int height = 300;
         int expand = -1;
     };
     std::optional<QString> pick(QWidget *caller, const Use &use);

@@ -1,6 +1,6 @@
 #include "support/ProgramFixture.h"
 
-#include "app/MenuPanel.h"
+#include "ui/MenuPanel.h"
 #include "app/TFormVlozIC.h"
 #include "sheets/TFormProvozovna.h"
 #include "store/Settings.h"

@@ -187,7 +187,7 @@ TEST_F(Transfer, AnExportIntoAFolder)
 TEST_F(Transfer, CancellingAChooserChangesNothing)
 {
     const QMap<QString, QByteArray> before = dataFiles();
-    for (app::MenuPanel *panel : {main->PanelObnovitDB, main->PanelZalohovatDB, main->PanelExport})
+    for (ui::MenuPanel *panel : {main->PanelObnovitDB, main->PanelZalohovatDB, main->PanelExport})
         QTest::mouseClick(panel, Qt::LeftButton);
     EXPECT_EQ(dialogs.dialogTitles.size(), 3);
     EXPECT_TRUE(dialogs.messages.isEmpty());

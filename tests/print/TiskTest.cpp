@@ -5,7 +5,7 @@
 #include "support/RecordingProgress.h"
 #include "support/ScriptedDialogs.h"
 
-#include "app/MenuPanel.h"
+#include "ui/MenuPanel.h"
 #include "print/Painter.h"
 #include "print/TFormTisk.h"
 
@@ -349,13 +349,13 @@ TEST_F(TiskMenu, TheMenuOpensThePrintMenuAndKeepsTheChoice)
 {
     makeDatabase(QStringLiteral("0000000777"), {1, 2, 3, 4, 5, 6, 7, 8});
     startProgram();
-    app::MenuPanel *entry = main->panel(QStringLiteral("PanelTisk"));
+    ui::MenuPanel *entry = main->panel(QStringLiteral("PanelTisk"));
     ASSERT_TRUE(entry->isVisible());
     dialogs.screens.append([](QDialog *dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Tisk"));
         EXPECT_TRUE(dialog->findChild<QRadioButton *>(QStringLiteral("RadioNahled"))->isChecked());
         for (const char *name : {"Label1", "LabelB1", "LabelB2", "LabelC", "Label5", "Label6", "Label8", "Label4", "Label7"})
-            EXPECT_NE(dialog->findChild<app::MenuPanel *>(QString::fromLatin1(name)), nullptr) << name;
+            EXPECT_NE(dialog->findChild<ui::MenuPanel *>(QString::fromLatin1(name)), nullptr) << name;
         EXPECT_EQ(dialog->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->text(), QStringLiteral("&Z A V Ř Í T"));
         QTest::mouseClick(dialog->findChild<QRadioButton *>(QStringLiteral("RadioPdf")), Qt::LeftButton);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);

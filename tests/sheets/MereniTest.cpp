@@ -129,20 +129,20 @@ TEST_F(Mereni, TheSaveZeroFillsTheSourceAndLeavesTheFocusInTheEstablishment)
 
 TEST_F(Mereni, ThePollutantCodeItsNameAndTheTreePicker)
 {
-    QRect placed;
+    gui::Placed placed;
     onScreen([&](TFormMereni *s) {
         EXPECT_EQ(s->LabelNazevZL->text(), QStringLiteral("Tuhé znečišťující látky (TZL)"));
         gui::click(s->SpeedButton1);
         EXPECT_EQ(s->LabelNazevZL->text(), QString()); // 9999 is not in Cis-V2
         const std::function<int(QDialog *)> choose = gui::choosesCode(QStringLiteral("0501 "));
         dialogs.screens.prepend([&](QDialog *d) {
-            placed = d->geometry().translated(-s->frameGeometry().topLeft());
+            placed = gui::placed(d, s->DBLookupComboBoxKodZL);
             return choose(d);
         });
         gui::click(s->BitBtn2);
         EXPECT_EQ(s->Dbf1->value(u"KodZL2"), QStringLiteral("0501"));
         EXPECT_EQ(s->LabelNazevZL->text(), QStringLiteral("Oxid uhličitý (CO2)"));
-        EXPECT_EQ(placed, QRect(0, 265, s->frameGeometry().width(), 300));
+        EXPECT_TRUE(gui::opensUnder(placed, 300));
         dialogs.screens.prepend(gui::choosesCode(QStringLiteral("Skleníkové plyny")));
         gui::click(s->BitBtn2);
         EXPECT_EQ(s->Dbf1->value(u"KodZL2"), QString());

@@ -194,14 +194,16 @@ TEST_F(Odlucovac, TreePickersTakeFourCharactersAndHeadingsClear)
     onScreen([&](TFormOdlucovac *s) {
         EXPECT_TRUE(s->DbfCisV1->isOpen());
         newSeparator(s);
-        const auto picksPollutant = [&](const QString &label) {
-            return [&, label](QDialog *d) {
+        const auto picksPollutant = [&](const QString &label, const QString &field) {
+            return [&, label, field](QDialog *d) {
                 auto *picker = qobject_cast<ui::TFormVyberCis *>(d);
                 if (picker) {
                     QTreeWidgetItemIterator it(picker->TreeView1);
                     ++it; // the node at position 1
                     expanded = *it && (*it)->isExpanded();
-                    EXPECT_EQ(picker->geometry().width(), s->frameGeometry().width());
+                    EXPECT_TRUE(gui::opensUnder(gui::placed(picker, s->findChild<QWidget *>(
+                                                                        QStringLiteral("DBLookupComboBox") + field)),
+                                                300));
                 }
                 return gui::choosesCode(label)(d);
             };
@@ -212,7 +214,7 @@ TEST_F(Odlucovac, TreePickersTakeFourCharactersAndHeadingsClear)
         } pickers[] = {{"BitBtn4", "KodHlLat"}, {"BitBtn1", "Kod1Lat"}, {"BitBtn2", "Kod2Lat"}};
         for (const auto &p : pickers) {
             SCOPED_TRACE(p.field);
-            dialogs.screens.prepend(picksPollutant(QStringLiteral("0002")));
+            dialogs.screens.prepend(picksPollutant(QStringLiteral("0002"), QString::fromLatin1(p.field)));
             gui::click(gui::control<QPushButton>(s, QString::fromLatin1(p.button)));
             EXPECT_EQ(separators().value(QString::fromLatin1(p.field)), QStringLiteral("0002"));
             EXPECT_TRUE(expanded);

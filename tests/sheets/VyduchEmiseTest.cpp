@@ -262,14 +262,14 @@ TEST_F(VyduchEmise, ThePollutantsNameFollowsItsCode)
 
 TEST_F(VyduchEmise, TheTreePickerSetsTheShownSlotsCode)
 {
-    QRect placed;
+    gui::Placed placed;
     onScreen([&](TFormVyduchEmise *s) {
         EXPECT_TRUE(main->FormVyberCis->treeMode());
         gui::click(s->SpeedButton1);
         const auto noting = [&](std::function<int(QDialog *)> then) {
             return [&, then](QDialog *d) {
                 auto *p = static_cast<ui::TFormVyberCis *>(d);
-                placed = p->geometry().translated(-s->frameGeometry().topLeft());
+                placed = gui::placed(p, s->BitBtn2->parentWidget());
                 EXPECT_EQ(p->TreeView1->topLevelItem(0)->text(0), QStringLiteral("Základní znečišťující látky"));
                 return then(d);
             };
@@ -279,10 +279,7 @@ TEST_F(VyduchEmise, TheTreePickerSetsTheShownSlotsCode)
         EXPECT_EQ(s->Dbf1->value(u"KodZL2"), QStringLiteral("0003"));
         EXPECT_EQ(s->Dbf1->value(u"KodZL1"), QStringLiteral("0001"));
         EXPECT_EQ(s->LabelNazevZL->text(), QStringLiteral("Oxidy dusíku vyjádřené jako oxid dusičitý (NOx jako NO2)"));
-        EXPECT_EQ(placed.top(), 325);
-        EXPECT_EQ(placed.left(), 0);
-        EXPECT_EQ(placed.height(), 350);
-        EXPECT_EQ(placed.width(), s->frameGeometry().width());
+        EXPECT_TRUE(gui::opensUnder(placed, 350));
 
         // Cancelled: nothing changes; a heading: the code is cleared.
         dialogs.screens.prepend(gui::cancels());

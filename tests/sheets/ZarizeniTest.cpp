@@ -438,18 +438,17 @@ TEST_F(Zarizeni, TheUnitOfInputFollowsTheUnitOfOutput)
 TEST_F(Zarizeni, ThePickersTakeTheirCodesFromTheListOfTheType)
 {
     QString listShown;
-    int top = 0, width = 0;
+    gui::Placed placed;
     bool firstExpanded = false;
     onScreen([&](TFormZarizeni *s) {
         newDevice(s, QStringLiteral("1"), QStringLiteral("1"));
         const auto pickSecondCode = [&](QPushButton *button) {
-            dialogs.screens.prepend([&](QDialog *d) {
+            dialogs.screens.prepend([&, button](QDialog *d) {
                 auto *p = static_cast<ui::TFormVyberCis *>(d);
                 QTreeWidgetItem *heading = p->TreeView1->topLevelItem(0);
                 listShown = heading->text(0);
                 firstExpanded = heading->isExpanded();
-                top = p->geometry().top() - s->frameGeometry().top();
-                width = p->geometry().width();
+                placed = gui::placed(p, button->parentWidget()); // under the drop-down it lies over
                 heading->child(0)->setSelected(true);
                 QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
                 return d->result();
@@ -460,16 +459,15 @@ TEST_F(Zarizeni, ThePickersTakeTheirCodesFromTheListOfTheType)
         EXPECT_EQ(s->Dbf1->value(u"KatKatal").size(), 6);
         EXPECT_EQ(s->DbfCisF1->fieldIndex(u"KOD"), 0);
         EXPECT_TRUE(firstExpanded);
-        EXPECT_EQ(top, 247);
-        EXPECT_EQ(width, s->frameGeometry().width());
+        EXPECT_TRUE(gui::opensUnder(placed, 300));
         const QString combustionList = listShown;
         pickSecondCode(s->BitBtn2);
         EXPECT_EQ(s->Dbf1->value(u"KatCOR").size(), 5);
         EXPECT_FALSE(firstExpanded);
-        EXPECT_EQ(top, 270);
+        EXPECT_TRUE(gui::opensUnder(placed, 300));
         pickSecondCode(s->BitBtn3);
         EXPECT_EQ(s->Dbf1->value(u"TechSpec").size(), 3);
-        EXPECT_EQ(top, 294);
+        EXPECT_TRUE(gui::opensUnder(placed, 300));
         EXPECT_FALSE(main->FormVyberCis->treeMode());
 
         // Another type, another list.

@@ -1,10 +1,12 @@
 #include "ProgramFixture.h"
 
 #include "Records.h"
-#include "app/MenuPanel.h"
+#include "ui/MenuPanel.h"
 #include "store/Schemas.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 
 void ProgramFixture::makeDatabase(const QString &ic, std::initializer_list<int> tables)
 {
@@ -20,6 +22,20 @@ void ProgramFixture::makeDatabaseWithOneEstablishment()
                {{{"IC", "0000000123"}, {"IDF", "123456781"}, {"Nazev", "Teplárna Jih"}}});
 }
 
+void ProgramFixture::useSampleDatabase()
+{
+    const QString ic = QStringLiteral("0012345678");
+    TestDir::writeBytes(dir.file(QStringLiteral("VELTCfg.txt")), ic.toLatin1() + "\r\n");
+    QDir().mkpath(dir.file(QStringLiteral("Data")));
+    for (int n = 1; n <= 8; ++n) {
+        const QString name = QStringLiteral("%1-%2.dbf").arg(ic).arg(n);
+        const QString target = dir.file(QStringLiteral("Data/") + name);
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELT_PROGRAM_DIR "/examples/") + name, target)) << name.toStdString();
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
 void ProgramFixture::startProgram()
 {
     main = std::make_unique<app::TFormMain>();
@@ -31,7 +47,7 @@ void ProgramFixture::startProgram()
 QStringList ProgramFixture::visiblePanels() const
 {
     QStringList names;
-    for (app::MenuPanel *p : main->findChildren<app::MenuPanel *>()) {
+    for (ui::MenuPanel *p : main->findChildren<ui::MenuPanel *>()) {
         if (p->isVisibleTo(main.get()))
             names.append(p->objectName());
     }

@@ -5,7 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "TestDir.h"
 
-#include "app/MenuPanel.h"
+#include "ui/MenuPanel.h"
 #include "app/TFormMain.h"
 #include "store/Schemas.h"
 
@@ -35,6 +35,8 @@ public:
     // The database of operator 0000000123 with every table, the establishments' one holding
     // 123456781 "Teplárna Jih".
     void makeDatabaseWithOneEstablishment();
+    // The built sample database (operator 0012345678, records on every sheet).
+    void useSampleDatabase();
 
     // A driver for a modal screen: runs the steps with the screen shown, then closes it.
     template <typename Screen>

@@ -9,6 +9,7 @@
 #include "ui/DBLookupComboBox.h"
 #include "ui/SheetFrame.h"
 #include "ui/TableModel.h"
+#include "ui/WindowPlace.h"
 
 #include <QAbstractButton>
 #include <QToolButton>
@@ -20,6 +21,37 @@
 #include <QTreeWidgetItemIterator>
 
 namespace gui {
+
+Placed placed(const QWidget *picker, const QWidget *field)
+{
+    return {picker->frameGeometry(), picker->geometry(), QRect(field->mapToGlobal(QPoint(0, 0)), field->size()),
+            field->window()->frameGeometry(), ui::availableArea(field)};
+}
+
+::testing::AssertionResult opensUnder(const Placed &p, int height)
+{
+    const auto where = [&] {
+        return QStringLiteral("picker %1,%2 %3x%4, field %5,%6 %7x%8, screen %9,%10 %11x%12")
+            .arg(p.frame.x()).arg(p.frame.y()).arg(p.frame.width()).arg(p.frame.height())
+            .arg(p.field.x()).arg(p.field.y()).arg(p.field.width()).arg(p.field.height())
+            .arg(p.caller.x()).arg(p.caller.y()).arg(p.caller.width()).arg(p.caller.height())
+            .toStdString();
+    };
+    if (!p.area.contains(p.frame))
+        return ::testing::AssertionFailure() << "outside the available area: " << where();
+    if (p.frame.intersects(p.field))
+        return ::testing::AssertionFailure() << "over the field: " << where();
+    const bool below = p.frame.top() == p.field.bottom() + 1;
+    if (!below && p.frame.bottom() != p.field.top() - 1)
+        return ::testing::AssertionFailure() << "neither under nor above the field: " << where();
+    if (p.frame.left() != std::max(p.caller.left(), p.area.left()) || p.frame.width() != std::min(p.caller.width(), p.area.width()))
+        return ::testing::AssertionFailure() << "not the screen's width from its left edge: " << where();
+    const int room = below ? p.area.bottom() - p.field.bottom() : p.field.top() - p.area.top();
+    const int frame = p.frame.height() - p.client.height();
+    if (p.client.height() > height || (room >= height + frame && p.client.height() != height))
+        return ::testing::AssertionFailure() << "not of the height " << height << ": " << where();
+    return ::testing::AssertionSuccess();
+}
 
 QString caption(const QWidget *window)
 {

@@ -54,4 +54,19 @@ std::function<int(QDialog *)> choosesCode(const QString &labelStart);
 // A driver that cancels whatever window it gets.
 std::function<int(QDialog *)> cancels();
 
+// Where a picker opened (its frame), as seen while it is shown.
+struct Placed
+{
+    QRect frame;
+    QRect client; // within the frame
+    QRect field;  // the calling field, on the screen
+    QRect caller; // the calling screen's frame
+    QRect area;   // the screen's available area
+};
+Placed placed(const QWidget *picker, const QWidget *field);
+// The picker lies under the field, or above it where the room below is less (never over it),
+// from the calling screen's left edge and as wide, as tall as given where the room allows, and
+// within the screen's available area.
+::testing::AssertionResult opensUnder(const Placed &placed, int height);
+
 } // namespace gui

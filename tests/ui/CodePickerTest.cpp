@@ -35,7 +35,7 @@ protected:
             return d->result();
         }};
         picker.setTreeMode(true);
-        return picker.pick(nullptr, {&list, true, QRect(0, 247, 600, 300), expand});
+        return picker.pick(nullptr, {.list = &list, .refill = true, .expand = expand});
     }
     QTreeWidgetItem *item(const QString &label)
     {
@@ -70,7 +70,6 @@ TEST_F(CodePicker, VyberTakesTheChosenCode)
     }, 1);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->left(4), QStringLiteral("0004"));
-    EXPECT_EQ(picker.geometry().top(), 247);
 }
 
 TEST_F(CodePicker, AHeadingGivesAnEmptyResultAndNothingSelectedCancels)
@@ -106,7 +105,7 @@ TEST_F(CodePicker, AKeptTreeKeepsItsSelection)
         QTest::mouseClick(picker.BitBtn1, Qt::LeftButton);
         return d->result();
     }};
-    const auto again = picker.pick(nullptr, {&list, false, QRect(), -1});
+    const auto again = picker.pick(nullptr, {.list = &list, .refill = false});
     EXPECT_EQ(selected, QStringList({QStringLiteral("0004 oxid siřičitý")}));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->left(4), QStringLiteral("0004"));

@@ -1,18 +1,23 @@
 // What only a real X server shows: the drop-down's popup as the window system places it, the
-// middle-click paste of X11's selection and the titles the window manager is given. Run under
-// Xvfb with QT_QPA_PLATFORM=xcb; on another platform the tests are skipped.
+// middle-click paste of X11's selection, the titles the window manager is given and where it puts
+// the windows' frames. Run under Xvfb with QT_QPA_PLATFORM=xcb (scripts/x11-tests.sh, with a
+// window manager, on the users' smallest screens); on another platform the tests are skipped, and
+// those of the frames without a window manager.
 
 #include "support/ProgramFixture.h"
 
 #include "sheets/TFormOdlucovac.h"
 #include "sheets/TFormPaliva.h"
 #include "sheets/TFormProvozovna.h"
+#include "sheets/TFormMereni.h"
+#include "sheets/TFormVyduchEmise.h"
 #include "sheets/TFormZarizeni.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupComboBox.h"
 #include "ui/DBNavigator.h"
 #include "ui/TableModel.h"
+#include "ui/WindowPlace.h"
 #include "store/SheetChecks.h"
 
 #include <QClipboard>
@@ -23,11 +28,34 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTableView>
 #include <QToolButton>
 
 namespace {
+
+// A window manager runs on the display: it frames the windows and places their frames.
+bool windowManagerRuns()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return xprop.waitForFinished(5000) && QString::fromUtf8(xprop.readAllStandardOutput()).contains(u'#');
+}
+
+// The window's frame as the window manager has put it, once it has told where.
+QRect frameOnScreen(QWidget *window)
+{
+    QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }, 2000);
+    QTest::qWait(100);
+    return window->frameGeometry();
+}
+
+std::string rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
 
 class X11 : public ProgramFixture
 {
@@ -39,6 +67,7 @@ protected:
         ProgramFixture::SetUp();
         makeDatabaseWithOneEstablishment();
         startProgram();
+        frameOnScreen(main.get()); // as a user's first click comes after the window manager framed it
     }
     template <typename Screen>
     void onScreen(int panel, std::function<void(Screen *)> steps)
@@ -73,7 +102,10 @@ void expectReadableAndChoose(ui::DBLookupComboBox *box, int row)
     const int rows = std::min(box->maxVisibleItems(), box->model()->rowCount());
     const int rowHeight = view->rowHeight(0);
     EXPECT_GE(rowHeight, box->fontMetrics().height());
-    EXPECT_GE(view->viewport()->height(), rows * rowHeight);
+    // All its rows, unless the screen is too small for them: then it fills its side of the box.
+    const QRect area = box->screen()->availableGeometry();
+    if (popup->geometry().bottom() < area.bottom() && popup->geometry().top() > area.top())
+        EXPECT_GE(view->viewport()->height(), rows * rowHeight);
     EXPECT_LT(view->viewport()->height(), (rows + 2) * rowHeight);
     int shown = 0;
     for (int c = 0; c < box->model()->columnCount(); ++c) {
@@ -184,6 +216,93 @@ TEST_F(X11, WindowTitlesAreTheCaptionsAlone)
     onScreen<sheets::TFormProvozovna>(2, [](sheets::TFormProvozovna *s) {
         QTest::qWait(100);
         EXPECT_EQ(titleOnScreen(s), QStringLiteral("A. Provozovny"));
+    });
+}
+
+class Frames : public X11
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            GTEST_SKIP() << "needs QT_QPA_PLATFORM=xcb and a display";
+        if (!windowManagerRuns())
+            GTEST_SKIP() << "needs a window manager (scripts/x11-tests.sh starts one)";
+        ProgramFixture::SetUp();
+        useSampleDatabase();
+        startProgram();
+        frameOnScreen(main.get());
+    }
+};
+
+// Each sheet's first opening, under the window manager: its frame, title bar included, 20 pixels
+// from the screen's top left and within the screen.
+TEST_F(Frames, EverySheetOpensWithItsFrameTwentyPixelsFromTheTopLeft)
+{
+    for (int tab = 2; tab <= 8; ++tab) {
+        SCOPED_TRACE(tab);
+        openScreen<ui::SheetFrame>(tab, [](ui::SheetFrame *s) {
+            const QRect frame = frameOnScreen(s);
+            const QRect area = ui::availableArea(s);
+            EXPECT_TRUE(area.contains(frame)) << rectText(frame) << " in " << rectText(area);
+            // To a pixel: the screen's pixels are not the program's at a scale.
+            EXPECT_LE((frame.topLeft() - (area.topLeft() + QPoint(20, 20))).manhattanLength(), 2) << rectText(frame);
+            EXPECT_GT(s->geometry().top(), frame.top()); // the title bar above the window, on the screen
+        });
+    }
+}
+
+TEST_F(Frames, TheDialogsOpenWithinTheScreen)
+{
+    const auto inside = [](QDialog *d) {
+        const QRect frame = frameOnScreen(d);
+        EXPECT_TRUE(ui::availableArea(d).contains(frame)) << d->objectName().toStdString() << " " << rectText(frame);
+        return int(QDialog::Rejected);
+    };
+    dialogs.screens = {inside};
+    QTest::mouseClick(main->PanelTab[1], Qt::LeftButton);
+    dialogs.screens = {inside};
+    main->LabelTiskClick();
+    dialogs.screens = {inside};
+    main->Label26Click();
+    dialogs.screens = {inside};
+    main->Label9Click();
+    EXPECT_EQ(dialogs.executed, (QStringList{QStringLiteral("FormProvozovatel"), QStringLiteral("FormTisk"),
+                                             QStringLiteral("FormSumace"), QStringLiteral("FormStruk")}));
+}
+
+// The pollutant tree of sheets F and G leaves the row being chosen and its "<" ">" in view, with
+// the panel scrolled to its top and to its bottom.
+TEST_F(Frames, ThePollutantTreeLeavesTheRowAndItsPagingInView)
+{
+    const auto check = [this](auto *s, QWidget *row, const QList<QWidget *> &paging) {
+        for (const bool bottom : {false, true}) {
+            SCOPED_TRACE(bottom ? "scrolled down" : "scrolled up");
+            QScrollBar *bar = s->scrollArea()->verticalScrollBar();
+            bar->setValue(bottom ? bar->maximum() : 0);
+            QCoreApplication::processEvents();
+            QRect frame;
+            dialogs.screens.prepend([&](QDialog *d) {
+                frame = frameOnScreen(d);
+                return int(QDialog::Rejected);
+            });
+            gui::click(s->BitBtn2);
+            ASSERT_TRUE(frame.isValid());
+            EXPECT_TRUE(ui::availableArea(s).contains(frame)) << rectText(frame);
+            for (QWidget *w : QList<QWidget *>{row} + paging) {
+                const QRect onScreen(w->mapToGlobal(QPoint(0, 0)), w->size());
+                EXPECT_FALSE(frame.intersects(onScreen))
+                    << w->objectName().toStdString() << " " << rectText(onScreen) << " under " << rectText(frame);
+            }
+        }
+    };
+    openScreen<sheets::TFormVyduchEmise>(7, [&](sheets::TFormVyduchEmise *s) {
+        frameOnScreen(s);
+        check(s, s->BitBtn2->parentWidget(), {s->SpeedButton1, s->SpeedButton2});
+    });
+    openScreen<sheets::TFormMereni>(8, [&](sheets::TFormMereni *s) {
+        frameOnScreen(s);
+        check(s, s->BitBtn2->parentWidget(), {s->SpeedButton1, s->SpeedButton2});
     });
 }
 

@@ -1,11 +1,13 @@
 #include "MenuPanel.h"
 
+#include "Accessibility.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-namespace app {
+namespace ui {
 
 MenuPanel::MenuPanel(const QString &objectName, const QStringList &lines, QWidget *parent)
     : QFrame(parent)
@@ -16,7 +18,7 @@ MenuPanel::MenuPanel(const QString &objectName, const QStringList &lines, QWidge
     setLineWidth(2);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(lines.join(u' '));
+    setAccessibleName(spokenText(lines.join(u' ')));
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(2);
@@ -48,4 +50,4 @@ void MenuPanel::keyPressEvent(QKeyEvent *event)
     QFrame::keyPressEvent(event);
 }
 
-} // namespace app
+} // namespace ui

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFrame>
+
+namespace ui {
+
+// One entry of a menu (the main menu, the print menu): a panel with one or two lines of caption
+// that reacts to a click anywhere on it, and to Enter or Space when it has the focus. Assistive
+// technology sees a button named by the caption as it is read ("Tisk" for "T I S K").
+class MenuPanel : public QFrame
+{
+    Q_OBJECT
+
+public:
+    MenuPanel(const QString &objectName, const QStringList &lines, QWidget *parent = nullptr);
+
+    // What a click does (the screen reader's press).
+    void click() { emit clicked(); }
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+} // namespace ui
