@@ -77,6 +77,16 @@ bool TableWriter::append(const char *record, qsizetype length)
     return m_buffer.size() < kBuffer || flush();
 }
 
+char *TableWriter::appendRecord(qsizetype length)
+{
+    if (m_fd < 0 || m_err != 0 || (m_buffer.size() >= kBuffer && !flush()))
+        return nullptr;
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + length);
+    ++m_records;
+    return m_buffer.data() + at;
+}
+
 bool TableWriter::commit(QString *error)
 {
     if (m_fd < 0)
