@@ -1,5 +1,10 @@
 #include "Painter.h"
 
+#include "store/DbfFormat.h"
+#include "store/FileIo.h"
+
+#include <QBuffer>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -8,7 +13,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -154,6 +158,14 @@ int pageCount(const QList<const Document *> &documents)
     return pages;
 }
 
+int pageCount(const QList<Document> &documents)
+{
+    int pages = 0;
+    for (const Document &d : documents)
+        pages += int(d.pages.size());
+    return pages;
+}
+
 bool paintDocuments(const QList<const Document *> &documents, QPagedPaintDevice &device,
                     const std::function<void(int)> &progress)
 {
@@ -189,11 +201,13 @@ bool writePdf(const QList<const Document *> &documents, const QString &path, con
             *error = QStringLiteral("Soubor \"%1\" nelze zapsat: %2").arg(path, cause);
         return false;
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    // The PDF is made in memory and written by the program's own file layer, which checks every
+    // write: Qt's PDF writer does not report a write that failed, nor does QSaveFile's commit
+    // always, so that a full disk left a cut file in place of the old one.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("VELT"));
         writer.setResolution(600);
@@ -201,8 +215,9 @@ bool writePdf(const QList<const Document *> &documents, const QString &path, con
         if (!paintDocuments(documents, writer, progress))
             return fail(QStringLiteral("sestavu nelze vykreslit"));
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    int err = 0;
+    if (!store::io::writeFileWhole(path, buffer.data(), &err))
+        return fail(store::reasonText(err));
     return true;
 }
 

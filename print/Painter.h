@@ -22,6 +22,7 @@ bool paintDocuments(const QList<const Document *> &documents, QPagedPaintDevice 
 
 // The number of pages of the documents.
 int pageCount(const QList<const Document *> &documents);
+int pageCount(const QList<Document> &documents);
 
 // Writes the documents into one PDF file, A4 landscape, replacing the file only when the whole
 // PDF is written. The title is the PDF's own title; progress as for paintDocuments. False with a

@@ -45,6 +45,14 @@ void addTitleLine(Page &page, const PrintContext &context, const QString &sheetT
                               Qt::AlignRight | Qt::AlignVCenter, false, QStringLiteral("sheetTitle")));
 }
 
+QString Legend::text(const QString &separator, const QString &joiner) const
+{
+    QStringList lines;
+    for (const Entry &e : entries)
+        lines.append(e.code + separator + e.meaning);
+    return lines.join(joiner);
+}
+
 bool SheetLayout::blanksZero(const QString &field) const
 {
     return blankFields.contains(field, Qt::CaseInsensitive) != blankAllBut;
@@ -87,6 +95,35 @@ SheetLayout &SheetLayout::captionFont(int leaf, FontRole font)
 {
     m_columns.last().leaves[leaf].captionFont = font;
     return *this;
+}
+
+SheetLayout &SheetLayout::legend(const Legend &legend, const QString &separator, const QString &joiner)
+{
+    Column &c = m_columns.last();
+    c.legend = legend;
+    if (c.heading.isEmpty()) {
+        c.heading = legend.text(separator, joiner);
+        c.headingFont = FontRole::Small;
+    } else {
+        c.heading += u'\n' + legend.text(separator, joiner);
+    }
+    return *this;
+}
+
+QList<FieldLegend> SheetLayout::legends() const
+{
+    QList<FieldLegend> all;
+    for (const Column &c : m_columns) {
+        if (c.legend.entries.isEmpty())
+            continue;
+        FieldLegend l{{}, c.legend};
+        for (const Leaf &leaf : c.leaves)
+            for (const Cell &cell : leaf.cells)
+                if (!cell.field.isEmpty() && !l.fields.contains(cell.field))
+                    l.fields.append(cell.field);
+        all.append(l);
+    }
+    return all;
 }
 
 SheetLayout &SheetLayout::at(int leaf)
@@ -261,13 +298,14 @@ Document SheetLayout::build(const store::DbfTable &table, const PrintContext &co
     const int filterIndex = filterField.isEmpty() ? -1 : table.fieldIndex(filterField);
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
 
-    // The page numbering within an establishment.
+    // The page numbering within a run of an establishment's records: its first page is 1, the
+    // pages its blocks continue on count on.
     QString SheetPageIdf;
     int SheetPageNo = 0;
     int blocksOnPage = 0;
-    const auto beginPage = [&](const QString &idf) {
+    const auto beginPage = [&](const QString &idf, bool newRun) {
         const QString first9 = idf.left(9);
-        if (first9 != SheetPageIdf) {
+        if (newRun || first9 != SheetPageIdf) {
             SheetPageIdf = first9;
             SheetPageNo = 1;
         } else {
@@ -288,17 +326,21 @@ Document SheetLayout::build(const store::DbfTable &table, const PrintContext &co
         blocksOnPage = 0;
     };
 
-    QString lastIdf;
-    bool printed = false;
+    // A run of an establishment begins wherever IdfProv differs from the record before it in the
+    // table, a record the filter leaves out included; the run's first printed record begins a page.
+    QString previousIdf;
+    bool runBegun = true;
     const int rows = table.isOpen() ? table.recordCount() : 0;
     for (int row = 0; row < rows; ++row) {
+        const QString idf = idfIndex >= 0 ? table.valueAt(row, idfIndex) : QString();
+        if (row > 0 && idf != previousIdf)
+            runBegun = true;
+        previousIdf = idf;
         if (filterIndex >= 0 && table.valueAt(row, filterIndex) != filterValue)
             continue;
-        const QString idf = idfIndex >= 0 ? table.valueAt(row, idfIndex) : QString();
-        if (!printed || idf != lastIdf || blocksOnPage == g.blocksPerPage)
-            beginPage(idf);
-        printed = true;
-        lastIdf = idf;
+        if (runBegun || blocksOnPage == g.blocksPerPage)
+            beginPage(idf, runBegun);
+        runBegun = false;
         const double top = g.blocksTop + blocksOnPage * (g.blockHeight + blockGap);
         ++blocksOnPage;
         Page &page = document.pages.last();
@@ -320,8 +362,10 @@ Document SheetLayout::build(const store::DbfTable &table, const PrintContext &co
             page.boxes.append(box);
         }
     }
-    if (!printed && printEmpty)
-        beginPage(QString());
+    // Only an empty table prints its headers on a page of their own: records that the filter left
+    // out (the C2 fuels on sheet C1) make no page with a blank identifier.
+    if (rows == 0 && printEmpty)
+        beginPage(QString(), true);
     return document;
 }
 

@@ -23,11 +23,35 @@ struct PrintContext
 // bold, the date and time of printing, and the sheet's title at the right.
 void addTitleLine(Page &page, const PrintContext &context, const QString &sheetTitle);
 
+// The legend that a sheet prints for a coded field: each code with its meaning, in the printed
+// order. It is what the code means to the authority, so the code list that the screen offers for
+// the field holds the same codes with the same texts.
+struct Legend
+{
+    struct Entry
+    {
+        QString code;
+        QString meaning;
+    };
+    QList<Entry> entries;
+
+    // The printed text: each entry as its code, the separator and its meaning, joined by joiner.
+    QString text(const QString &separator = QStringLiteral(" "), const QString &joiner = QStringLiteral("\n")) const;
+};
+
+// A legend as a report prints it, with the fields whose codes it explains.
+struct FieldLegend
+{
+    QStringList fields;
+    Legend legend;
+};
+
 // The declaration of a sheet report B1 ... G: the form's columns left to right with their
 // headings, the groups of columns under a common heading, the values of a record's block line by
 // line, the filter and the zero-suppressed fields. The engine (build) applies the rules all these
 // sheets share: records in stored order, a new page at every change of establishment, the page
-// header with the establishment's page numbering, continuation pages, the empty table.
+// header with the page numbering of each run of an establishment's records, continuation pages,
+// the empty table.
 class SheetLayout
 {
 public:
@@ -56,6 +80,7 @@ public:
         QString heading;
         FontRole headingFont = FontRole::Normal;
         QString code;    // the code list's letter, in italics under the heading
+        Legend legend;   // printed under the heading for a coded column
         int depth = 0;   // the number of groups the column stands under
         QList<Leaf> leaves;
     };
@@ -77,7 +102,7 @@ public:
     double lineHeight = 5.0;  // mm
     double blockGap = 1.0;    // mm between blocks
     double headingHeight = 36.0; // mm of the column headings
-    bool printEmpty = true;   // an empty report still prints one page with its headers
+    bool printEmpty = true;   // an empty table still prints one page with its headers
 
     // Which fields BlankZero empties when they read as zero: the listed ones, or with
     // blankAllBut every field but the listed ones.
@@ -91,6 +116,10 @@ public:
     SheetLayout &split(const QString &row, const QString &heading, const QString &code,
                        std::initializer_list<double> widths, const QStringList &captions = {});
     SheetLayout &headingFont(FontRole font);
+    // The last column explains its codes: the legend's text follows the heading (in the small
+    // font when the column has no heading of its own).
+    SheetLayout &legend(const Legend &legend, const QString &separator = QStringLiteral(" "),
+                        const QString &joiner = QStringLiteral("\n"));
     SheetLayout &captionFont(int leaf, FontRole font);
     // Values and texts go into the leaf chosen by at() (the last column's first leaf at first).
     SheetLayout &at(int leaf);
@@ -102,6 +131,8 @@ public:
 
     const QList<Column> &columns() const { return m_columns; }
     const QList<Group> &groups() const { return m_groups; }
+    // The legends printed in the headings, each with the fields of its column.
+    QList<FieldLegend> legends() const;
 
     // The report of the table's records.
     Document build(const store::DbfTable &table, const PrintContext &context) const;

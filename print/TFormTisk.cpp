@@ -186,6 +186,21 @@ void TFormTisk::Label7Click()
         QStringLiteral("vsechny_listy"), [this] { copyOperator(false); });
 }
 
+namespace {
+
+// The document name of an entry's reports together: their title when they share one ("List C -
+// paliva" for C1 and C2), otherwise the name of the whole records.
+QString entryTitle(const QList<const Report *> &reports)
+{
+    const QString first = reports.first()->title();
+    for (const Report *report : reports)
+        if (report->title() != first)
+            return QStringLiteral("Souhrnná provozní evidence zdrojů");
+    return first;
+}
+
+} // namespace
+
 void TFormTisk::run(const QList<const Report *> &reports, const QString &pdfSheet, const std::function<void()> &prepare)
 {
     m_documents.clear();
@@ -210,24 +225,12 @@ void TFormTisk::run(const QList<const Report *> &reports, const QString &pdfShee
         if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
             path += QStringLiteral(".pdf");
         buildAll();
-        QList<const Document *> documents;
-        for (const Document &d : m_documents)
-            documents.append(&d);
-        if (pageCount(documents) == 0) {
+        if (pageCount(m_documents) == 0) {
             // Sheets B1 and B2 print nothing without devices of their type.
             ui::Dialogs::information(this, QStringLiteral("Na listu nejsou žádné záznamy k tisku."));
             return;
         }
-        const QString title = reports.size() == 1 ? m_documents.first().title
-                                                  : QStringLiteral("Souhrnná provozní evidence zdrojů");
-        QString error;
-        const bool written = withProgress(QStringLiteral("Ukládám listy do PDF ..."), pageCount(documents),
-                                          [&](const std::function<void(int)> &progress) {
-                                              return writePdf(documents, path, title, &error, progress);
-                                          });
-        if (!written)
-            ui::Dialogs::error(this, error);
-        else
+        if (writeFile(m_documents, path, entryTitle(reports), QStringLiteral("Ukládám listy do PDF ...")))
             ui::Dialogs::information(this, QStringLiteral("Listy byly uloženy do souboru \"%1\".")
                                                .arg(QDir::toNativeSeparators(path)));
         return;
@@ -237,13 +240,17 @@ void TFormTisk::run(const QList<const Report *> &reports, const QString &pdfShee
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(5, 5, 5, 5),
                                       QPageLayout::Millimeter));
     printer.setCopyCount(1);
-    printer.setDocName(reports.first()->title());
+    printer.setDocName(entryTitle(reports));
     if (!ui::Dialogs::print(this, &printer))
         return;
     buildAll();
-    if (how == Tisk && printer.outputFormat() == QPrinter::PdfFormat && m_documents.size() > 1) {
-        // Printed into a file: one job, or each report would overwrite the one before it.
-        printDocuments(m_documents, printer);
+    if (how == Tisk && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printed into a file: one job, or each report would overwrite the one before it; and
+        // written as the "PDF" choice writes, so that a failed write (a full disk, which the
+        // printer's own writer does not report) leaves no broken file and is said.
+        if (pageCount(m_documents) > 0)
+            writeFile(m_documents, printer.outputFileName(), printer.docName(),
+                      QStringLiteral("Tisk: %1").arg(printer.docName()));
         return;
     }
     for (const Document &document : std::as_const(m_documents)) {
@@ -271,6 +278,21 @@ void TFormTisk::printDocuments(const QList<Document> &documents, QPrinter &print
                                       });
     if (!printed)
         ui::Dialogs::error(this, QStringLiteral("Sestavu \"%1\" se nepodařilo vytisknout.").arg(title));
+}
+
+bool TFormTisk::writeFile(const QList<Document> &documents, const QString &path, const QString &title,
+                          const QString &caption)
+{
+    QList<const Document *> pages;
+    for (const Document &d : documents)
+        pages.append(&d);
+    QString error;
+    const bool written = withProgress(caption, pageCount(pages), [&](const std::function<void(int)> &progress) {
+        return writePdf(pages, path, title, &error, progress);
+    });
+    if (!written)
+        ui::Dialogs::error(this, error);
+    return written;
 }
 
 bool TFormTisk::withProgress(const QString &caption, int pages,

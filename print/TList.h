@@ -17,6 +17,9 @@ public:
     virtual ~Report() = default;
     virtual QString title() const = 0;
     virtual Document build() const = 0;
+    // The sheet table the report prints, and the legends it prints for coded fields of it.
+    virtual const store::DbfTable &source() const = 0;
+    virtual QList<FieldLegend> legends() const = 0;
 };
 
 // The year of the operator's current record and the program's clock.
@@ -29,6 +32,8 @@ public:
     SheetReport(const store::DbfTable &table, const store::DbfTable &operatorTable);
     QString title() const override { return layout.title; }
     Document build() const override;
+    const store::DbfTable &source() const override { return m_table; }
+    QList<FieldLegend> legends() const override { return layout.legends(); }
     const SheetLayout &declaration() const { return layout; }
 
 protected:
@@ -47,6 +52,9 @@ public:
     explicit TListA(const store::Database &db);
     QString title() const override;
     Document build() const override;
+    const store::DbfTable &source() const override { return m_table; }
+    // Rows 17, 18 and 19.
+    QList<FieldLegend> legends() const override;
 
     // The operator's data, rows 1 to 7, and the version text of the page footer.
     QString IC, Nazev, OKEC, Ulice, CisloDomu, Obec, PSC;

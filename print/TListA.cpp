@@ -16,6 +16,25 @@ constexpr double kBodyBottom = 196.0; // above the page footer
 constexpr int kLeftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int kLeftTop = Qt::AlignLeft | Qt::AlignTop;
 
+// The legends of rows 17 to 19, printed as "code ... meaning" one under another.
+const QString kLegendSeparator = QStringLiteral(" ... ");
+const Legend kSkladbaPar4 = {{
+    {QStringLiteral("1"), QStringLiteral("pouze spalovací zdroj (-e)")},
+    {QStringLiteral("2"), QStringLiteral("pouze jiný (-é) než spalov. zdroj (-e)")},
+    {QStringLiteral("3"), QStringLiteral("kombinace výše uvedených zdrojů")},
+}};
+const Legend kSmernice = {{
+    {QStringLiteral("0"), QStringLiteral("na provozovně zdroj náležející pod směrnice uvedené v návodu neexistuje")},
+    {QStringLiteral("1"), QStringLiteral("na provozovně tento zdroj existuje a byl v daném roce provozován")},
+    {QStringLiteral("2"), QStringLiteral("na provozovně tento zdroj existuje, ale v daném roce nebyl provozován")},
+}};
+const Legend kStav = {{
+    {QStringLiteral("1"), QStringLiteral("byl (-y) provozován (-y)")},
+    {QStringLiteral("2"), QStringLiteral("byl (-y všechny) mimo provoz")},
+    {QStringLiteral("3"), QStringLiteral("nová provozovna")},
+    {QStringLiteral("4"), QStringLiteral("provozovna byla zrušena")},
+}};
+
 // Lays the form's rows down one half of the page, top to bottom: a row number, its heading and
 // its value, every heading and value bold.
 class RowWriter
@@ -80,6 +99,17 @@ TListA::TListA(const store::Database &db)
 {
 }
 
+QList<FieldLegend> TListA::legends() const
+{
+    return {
+        {{QStringLiteral("SklPar4")}, kSkladbaPar4},
+        {{QStringLiteral("Skladba1"), QStringLiteral("Skladba2"), QStringLiteral("Skladba3"), QStringLiteral("Skladba4"),
+          QStringLiteral("Skladba5")},
+         kSmernice},
+        {{QStringLiteral("Stav")}, kStav},
+    };
+}
+
 QString TListA::title() const
 {
     return QStringLiteral("List A - provozovna");
@@ -135,16 +165,13 @@ Document TListA::build() const
         RowWriter right(p, 153, 134, 86, kBodyTop);
         right.legendRow(QStringLiteral("17"),
                         QStringLiteral("Skladba provozovny dle §4, odst.  (4) písm. b) zákona :"),
-                        QStringLiteral("1 ... pouze spalovací zdroj (-e)\n2 ... pouze jiný (-é) než spalov. zdroj "
-                                       "(-e)\n3 ... kombinace výše uvedených zdrojů"),
+                        kSkladbaPar4.text(kLegendSeparator),
                         v("SklPar4"), QStringLiteral("SklPar4"), 19);
         // Row 18: the directives' legend, and the numbers 1 to 5 each followed by its code.
         const double y18 = right.y();
         right.legendRow(QStringLiteral("18"), QStringLiteral("Skladba provozovny podle Směrnic EU :"),
-                        QStringLiteral("pro každou ze směrnic (čís. B) vyplňte vedle čísla 1 - 5 kód 0 nebo 1 nebo 2\n"
-                                       "0 ... na provozovně zdroj náležející pod směrnice uvedené v návodu neexistuje\n"
-                                       "1 ... na provozovně tento zdroj existuje a byl v daném roce provozován\n"
-                                       "2 ... na provozovně tento zdroj existuje, ale v daném roce nebyl provozován"),
+                        QStringLiteral("pro každou ze směrnic (čís. B) vyplňte vedle čísla 1 - 5 kód 0 nebo 1 nebo 2\n")
+                            + kSmernice.text(kLegendSeparator),
                         QString(), QString(), 30);
         const double x18 = right.valueX();
         const double cell = right.valueWidth() / 10.0;
@@ -158,8 +185,7 @@ Document TListA::build() const
                                QStringLiteral("Skladba") + n});
         }
         right.legendRow(QStringLiteral("19"), QStringLiteral("Stav provozovny : zdroj (-e)"),
-                        QStringLiteral("1 ... byl (-y) provozován (-y)\n2 ... byl (-y všechny) mimo provoz\n"
-                                       "3 ... nová provozovna\n4 ... provozovna byla zrušena"),
+                        kStav.text(kLegendSeparator),
                         v("Stav"), QStringLiteral("Stav"), 22);
         right.row(QStringLiteral("20"), QStringLiteral("zrušen"), QString(), QString());
         right.row(QStringLiteral("21"), QStringLiteral("Telefon / fax"), v("TelFax"), QStringLiteral("TelFax"));

@@ -49,7 +49,10 @@ void declareDevices(SheetLayout &l, bool combustion)
     l.column(QStringLiteral("36"), QStringLiteral("Typové označení a výrobce zařízení"), 21)
         .value(QStringLiteral("TypOzn"), 1, 3);
     if (b1)
-        l.column(QStringLiteral("37a"), QStringLiteral("PSE LCP\n1=ANO 0=NE"), 7).value(QStringLiteral("PSELCP"));
+        l.column(QStringLiteral("37a"), QStringLiteral("PSE LCP"), 7)
+            .legend({{{QStringLiteral("1"), QStringLiteral("ANO")}, {QStringLiteral("0"), QStringLiteral("NE")}}},
+                    QStringLiteral("="), QStringLiteral(" "))
+            .value(QStringLiteral("PSELCP"));
     else
         l.column(QStringLiteral("37b"),
                  QStringLiteral("Datum povolení provozou zdroje (pouze zdroje spadající pod směrnice EU)"), 14)

@@ -36,8 +36,11 @@ void declareFuelSet(SheetLayout &l, bool monthColumn, const std::function<void(c
         fill(QStringLiteral("month"));
     }
     l.beginGroup(QStringLiteral("Spotřeba paliva"));
-    l.column(QStringLiteral("54"), QStringLiteral("1 tis. kg (t)\n2 mil. kg (tis. t)\n3 tis. m3\n4 mil. m3"), 9)
-        .headingFont(FontRole::Small);
+    l.column(QStringLiteral("54"), QString(), 9)
+        .legend({{{QStringLiteral("1"), QStringLiteral("tis. kg (t)")},
+                  {QStringLiteral("2"), QStringLiteral("mil. kg (tis. t)")},
+                  {QStringLiteral("3"), QStringLiteral("tis. m3")},
+                  {QStringLiteral("4"), QStringLiteral("mil. m3")}}});
     fill(QStringLiteral("MJ"));
     l.column(QStringLiteral("55"), QString(), 10);
     fill(QStringLiteral("Spotreba"));

@@ -41,8 +41,12 @@ TListE::TListE(const store::Database &db)
     }
     l.endGroup();
     l.beginGroup(QStringLiteral("Objemový průtok odlučovačem"));
-    l.column(QStringLiteral("73"), QStringLiteral("1 m3 / s\n2 tis.m3 / s\n3 tis.m3 / hod\n4 mil.m3 / hod\n5 l / hod"), 11)
-        .headingFont(FontRole::Small)
+    l.column(QStringLiteral("73"), QString(), 11)
+        .legend({{{QStringLiteral("1"), QStringLiteral("m3 / s")},
+                  {QStringLiteral("2"), QStringLiteral("tis.m3 / s")},
+                  {QStringLiteral("3"), QStringLiteral("tis.m3 / hod")},
+                  {QStringLiteral("4"), QStringLiteral("mil.m3 / hod")},
+                  {QStringLiteral("5"), QStringLiteral("l / hod")}}})
         .value(QStringLiteral("MJObjPrut"));
     l.column(QStringLiteral("74"), QString(), 10).value(QStringLiteral("ObjPrut"));
     l.endGroup();

@@ -4,6 +4,18 @@
 
 namespace print {
 
+namespace {
+
+const Legend kAmountUnits = {{
+    {QStringLiteral("1"), QStringLiteral("kg / rok")},
+    {QStringLiteral("2"), QStringLiteral("t / rok")},
+    {QStringLiteral("3"), QStringLiteral("tis.t / rok")},
+    {QStringLiteral("4"), QStringLiteral("g / rok")},
+    {QStringLiteral("5"), QStringLiteral("mg / rok")},
+}};
+
+} // namespace
+
 TListF::TListF(const store::Database &db)
     : SheetReport(db.table(7), db.table(1))
 {
@@ -22,7 +34,9 @@ TListF::TListF(const store::Database &db)
     l.beginGroup(QStringLiteral("Parametry výduchu (komínu)"));
     l.column(QStringLiteral("75"), QStringLiteral("Výška nad úrovní terénu"), 8).value(QStringLiteral("Vyska"));
     l.beginGroup(QStringLiteral("Plocha průřezu ústí komínu"));
-    l.column(QStringLiteral("76"), QStringLiteral("1 dm2\n2 m2"), 6).headingFont(FontRole::Small).value(QStringLiteral("MJSv"));
+    l.column(QStringLiteral("76"), QString(), 6)
+        .legend({{{QStringLiteral("1"), QStringLiteral("dm2")}, {QStringLiteral("2"), QStringLiteral("m2")}}})
+        .value(QStringLiteral("MJSv"));
     l.column(QStringLiteral("77"), QString(), 8).value(QStringLiteral("Svetlost"));
     l.endGroup();
     l.column(QStringLiteral("78"), QStringLiteral("Mat."), 5, QStringLiteral("čís. X")).value(QStringLiteral("Material"));
@@ -41,8 +55,7 @@ TListF::TListF(const store::Database &db)
         l.column(QStringLiteral("71"), QStringLiteral("Kód ZL"), 7, QStringLiteral("čís. W"));
         bySlot(QStringLiteral("KodZL"));
         l.beginGroup(QStringLiteral("Množství"));
-        l.column(QStringLiteral("81"), QStringLiteral("1 kg / rok\n2 t / rok\n3 tis.t / rok\n4 g / rok\n5 mg / rok"), 8)
-            .headingFont(FontRole::Small);
+        l.column(QStringLiteral("81"), QString(), 8).legend(kAmountUnits);
         bySlot(QStringLiteral("MJ"));
         l.column(QStringLiteral("82"), QString(), 10);
         bySlot(QStringLiteral("Mnozstvi"));

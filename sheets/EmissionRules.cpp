@@ -50,6 +50,7 @@ AmountCheck checkAmount(const QString &text)
         result.isNumber = false;
         result.message = u'"' + text + QStringLiteral("\" není platné číslo.");
     } else if (*value > 999.999) {
+        result.tooLarge = true;
         result.message = kAmountLimitMessage;
     }
     return result;

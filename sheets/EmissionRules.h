@@ -37,9 +37,12 @@ struct AmountCheck
     QString store;
     // The message to show (error icon); empty when there is none.
     QString message;
-    // False when the amount is not a number: a save is then abandoned. An amount above the
-    // limit is a number: its message stops nothing.
+    // False when the amount is not a number.
     bool isNumber = true;
+    // True when the amount is above the limit.
+    bool tooLarge = false;
+    // Leaving the edit only informs of an amount above the limit; a save takes neither.
+    bool savable() const { return isNumber && !tooLarge; }
 };
 // Judges the first six characters of the text, with '.' as the decimal point.
 AmountCheck checkAmount(const QString &text);

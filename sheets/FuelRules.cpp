@@ -31,14 +31,14 @@ std::optional<double> readNumber(const QString &text, QString *message)
     return value;
 }
 
-// The divisor that turns a content of the fuel as received into the content in its dry matter;
-// none when the water text is no number or leaves no dry matter (100 % or more).
+// The divisor that turns a content of the fuel as received into the content in its dry matter:
+// none when the water text is no number; 0 when it leaves no dry matter (100 % or more).
 std::optional<double> dryMatterShare(const QString &water, QString *message)
 {
     const auto wr = readNumber(water.left(10), message);
-    if (!wr || *wr >= 100)
+    if (!wr)
         return std::nullopt;
-    return 1.0 - *wr / 100.0;
+    return *wr >= 100 ? 0.0 : 1.0 - *wr / 100.0;
 }
 
 } // namespace
@@ -216,6 +216,15 @@ DryContents waterLeft(const QualityTexts &texts, const QString &waterOnEnter)
         sulphur = readNumber(texts.sulphur.left(10), &out.message);
     if (!share || !out.message.isEmpty())
         return out;
+    if (*share == 0) {
+        // No dry matter: the dry contents of the water before are no longer true.
+        if (ash)
+            out.ash = QString();
+        if (sulphur)
+            out.sulphur = QString();
+        out.information = kNoDryMatterMessage;
+        return out;
+    }
     // A dry ash of 0 is not written when only the water changes.
     if (ash && *ash / *share != 0)
         out.ash = FloatToFieldText(*ash / *share);
@@ -226,15 +235,21 @@ DryContents waterLeft(const QualityTexts &texts, const QString &waterOnEnter)
 
 namespace {
 
-// Leaving the ash or sulphur edit: the content received, converted when its text changed.
-std::optional<QString> dryContent(const QString &water, const QString &received, const QString &onEnter, QString *message)
+// Leaving the ash or sulphur edit: the content received, converted when its text changed; empty
+// when the water leaves no dry matter.
+std::optional<QString> dryContent(const QString &water, const QString &received, const QString &onEnter,
+                                  DryContents &out)
 {
     if (water.isEmpty() || received.isEmpty() || received == onEnter)
         return std::nullopt;
-    const auto share = dryMatterShare(water, message);
-    const auto value = readNumber(received.left(10), message);
-    if (!share || !value || !message->isEmpty())
+    const auto share = dryMatterShare(water, &out.message);
+    const auto value = readNumber(received.left(10), &out.message);
+    if (!share || !value || !out.message.isEmpty())
         return std::nullopt;
+    if (*share == 0) {
+        out.information = kNoDryMatterMessage;
+        return QString();
+    }
     return FloatToFieldText(*value / *share);
 }
 
@@ -243,14 +258,14 @@ std::optional<QString> dryContent(const QString &water, const QString &received,
 DryContents ashLeft(const QualityTexts &texts, const QString &ashOnEnter)
 {
     DryContents out;
-    out.ash = dryContent(texts.water, texts.ash, ashOnEnter, &out.message);
+    out.ash = dryContent(texts.water, texts.ash, ashOnEnter, out);
     return out;
 }
 
 DryContents sulphurLeft(const QualityTexts &texts, const QString &sulphurOnEnter)
 {
     DryContents out;
-    out.sulphur = dryContent(texts.water, texts.sulphur, sulphurOnEnter, &out.message);
+    out.sulphur = dryContent(texts.water, texts.sulphur, sulphurOnEnter, out);
     return out;
 }
 

@@ -94,13 +94,18 @@ struct QualityTexts
     QString water, ash, sulphur;
 };
 // What leaving one of them writes into the month's dry contents. When a text to be read is no
-// number, nothing is written and message says so.
+// number, nothing is written and message says so. A water content of 100 % or more leaves no
+// dry matter: the dry contents that would be converted are emptied, and information says why.
 struct DryContents
 {
     std::optional<QString> ash;     // PopelS of the month
     std::optional<QString> sulphur; // SiraS of the month
-    QString message;
+    QString message;     // an error
+    QString information; // a note that stops nothing
 };
+inline const QString kNoDryMatterMessage =
+    QStringLiteral("Při obsahu vody 100 % a více nelze obsah popele a síry v sušině vypočítat, "
+                   "údaje v sušině jsou proto prázdné.");
 // Leaving the water edit: both dry contents again when the water text was changed in the edit,
 // the dry ash only when it is not 0.
 DryContents waterLeft(const QualityTexts &texts, const QString &waterOnEnter);

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -211,12 +212,13 @@ void TFormPaliva::buildForm()
     connect(DBEdit14, &DBEdit::exited, this, &TFormPaliva::DBEdit14Exit);
     connect(DBEdit22, &DBEdit::exited, this, &TFormPaliva::DBEdit22Exit);
     connect(DBEdit10, &DBEdit::exited, this, &TFormPaliva::DBEdit10Exit);
-    connect(DBEdit11, &DBEdit::entered, this, &TFormPaliva::DBEdit11Enter);
+    // The entries of the water, ash and sulphur edits are taken from their focus events (see
+    // eventFilter), so that the focus arriving as a message box closes counts as well.
     connect(DBEdit11, &DBEdit::exited, this, &TFormPaliva::DBEdit11Exit);
-    connect(DBEdit12_1, &DBEdit::entered, this, &TFormPaliva::DBEdit12_1Enter);
     connect(DBEdit12_1, &DBEdit::exited, this, &TFormPaliva::DBEdit12_1Exit);
-    connect(DBEdit13_1, &DBEdit::entered, this, &TFormPaliva::DBEdit13_1Enter);
     connect(DBEdit13_1, &DBEdit::exited, this, &TFormPaliva::DBEdit13_1Exit);
+    for (DBEdit *e : {DBEdit11, DBEdit12_1, DBEdit13_1})
+        e->installEventFilter(this);
     DBEdit9->installEventFilter(this);
     DBEdit17->installEventFilter(this);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormPaliva::BitBtn1Click);
@@ -364,9 +366,11 @@ void TFormPaliva::DBEdit22Exit()
     checkHours(DBEdit22, fuel::kYearHours, fuel::kYearHoursMessage);
 }
 
-void TFormPaliva::CheckQualityRange(DBEdit *edit, Quantity q)
+void TFormPaliva::CheckQualityRange(DBEdit *edit, Quantity q, const QString &note)
 {
-    const QString message = fuel::qualityRangeMessage(edit->text(), q, FuelLimits, MonthNo());
+    QString message = fuel::qualityRangeMessage(edit->text(), q, FuelLimits, MonthNo());
+    if (!note.isEmpty())
+        message = message.isEmpty() ? note : message + u'\n' + note;
     if (!message.isEmpty())
         ui::Dialogs::information(this, message);
 }
@@ -405,8 +409,9 @@ void TFormPaliva::DBEdit11Enter()
 
 void TFormPaliva::DBEdit11Exit()
 {
-    CheckQualityRange(DBEdit11, Quantity::Water);
-    writeDryContents(fuel::waterLeft(qualityTexts(), m_textOnEnter[Water]));
+    const fuel::DryContents dry = fuel::waterLeft(qualityTexts(), m_textOnEnter[Water]);
+    CheckQualityRange(DBEdit11, Quantity::Water, dry.information);
+    writeDryContents(dry);
 }
 
 void TFormPaliva::DBEdit12_1Enter()
@@ -416,8 +421,9 @@ void TFormPaliva::DBEdit12_1Enter()
 
 void TFormPaliva::DBEdit12_1Exit()
 {
-    CheckQualityRange(DBEdit12_1, Quantity::Ash);
-    writeDryContents(fuel::ashLeft(qualityTexts(), m_textOnEnter[Ash]));
+    const fuel::DryContents dry = fuel::ashLeft(qualityTexts(), m_textOnEnter[Ash]);
+    CheckQualityRange(DBEdit12_1, Quantity::Ash, dry.information);
+    writeDryContents(dry);
 }
 
 void TFormPaliva::DBEdit13_1Enter()
@@ -427,8 +433,9 @@ void TFormPaliva::DBEdit13_1Enter()
 
 void TFormPaliva::DBEdit13_1Exit()
 {
-    CheckQualityRange(DBEdit13_1, Quantity::Sulphur);
-    writeDryContents(fuel::sulphurLeft(qualityTexts(), m_textOnEnter[Sulphur]));
+    const fuel::DryContents dry = fuel::sulphurLeft(qualityTexts(), m_textOnEnter[Sulphur]);
+    CheckQualityRange(DBEdit13_1, Quantity::Sulphur, dry.information);
+    writeDryContents(dry);
 }
 
 void TFormPaliva::DBEdit9KeyDown()
@@ -443,6 +450,32 @@ void TFormPaliva::DBEdit17KeyDown()
 
 bool TFormPaliva::eventFilter(QObject *watched, QEvent *event)
 {
+    const int entered = watched == DBEdit11 ? Water : watched == DBEdit12_1 ? Ash : watched == DBEdit13_1 ? Sulphur : -1;
+    if (entered >= 0 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // Every arrival of the focus is an entry: by Tab or click, and also when the window gets
+        // it back as a message box closes, which hands it to the edit the focus was going to.
+        // Only the window taking back a focus the edit held (another window or a menu came
+        // between) is no entry, so that a text typed before stays a change.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool away = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        FocusWatch &w = m_focusWatch[entered];
+        if (event->type() == QEvent::FocusOut) {
+            w.heldWhenAway = away && w.holding;
+            w.holding = false;
+        } else {
+            const bool returned = away && w.heldWhenAway;
+            w.holding = true;
+            w.heldWhenAway = false;
+            if (!returned) {
+                if (entered == Water)
+                    DBEdit11Enter();
+                else if (entered == Ash)
+                    DBEdit12_1Enter();
+                else
+                    DBEdit13_1Enter();
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         if (watched == DBEdit9)
             DBEdit9KeyDown();

@@ -75,7 +75,9 @@ public:
     fuel::FuelLimits FuelLimits;
 
     void SelectMonth(int n);
-    void CheckQualityRange(ui::DBEdit *edit, fuel::Quantity q);
+    // The range message of a monthly quality value, with a note after it (the dry contents that
+    // could not be converted); shown when either is there.
+    void CheckQualityRange(ui::DBEdit *edit, fuel::Quantity q, const QString &note = {});
     // The layout of a device type: "1" combustion, anything else technological.
     void applyLayout(const QString &typZar);
     QString layoutType() const { return m_layout; }
@@ -117,8 +119,15 @@ private:
     store::DbfTable *m_establishments;
     TFormVyberNad *m_devicePicker;
     QString m_layout;
-    // The texts of the water, ash and sulphur edits when they received the focus.
+    // The texts of the water, ash and sulphur edits when they received the focus, and whether
+    // each holds the focus or held it when another window took it.
     QString m_textOnEnter[3];
+    struct FocusWatch
+    {
+        bool holding = false;
+        bool heldWhenAway = false;
+    };
+    FocusWatch m_focusWatch[3];
 };
 
 } // namespace sheets

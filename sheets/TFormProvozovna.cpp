@@ -86,6 +86,8 @@ void TFormProvozovna::buildForm()
         row.field = QStringLiteral("Skladba%1").arg(i + 1);
         row.hint = QString::fromUtf8(kDirectiveHints[i]);
         row.indent = true;
+        // The states of the legend of row 18 are long sentences: shown whole.
+        row.lookupWidth = 480;
         Skladba[i] = r.add(row).code();
     }
     const QList<ui::BuiltRow> lower = r.add({

@@ -93,8 +93,27 @@ bool TFormVyduchEmise::Dbf1BeforePost()
     ui::PadThreeDigits(DBEdit4);
     if (!ui::CheckIdf(establishmentRow().edit))
         return false;
-    // Only the amount of the slot shown is checked.
-    return DBEdit13Exit();
+    // The amount of every slot, the one shown first and as its edit shows it: the sums read
+    // them all. A bad one is shown in its slot, said and keeps the record in editing.
+    const int shown = SlotNo();
+    QList<int> order = {shown};
+    for (int n = 1; n <= emission::kStackSlots; ++n)
+        if (n != shown)
+            order.append(n);
+    for (const int n : std::as_const(order)) {
+        const QString field = QStringLiteral("Mnozstvi%1").arg(n);
+        const emission::AmountCheck check = emission::checkAmount(n == shown ? DBEdit13->text() : Dbf1->value(field));
+        if (!check.store.isNull())
+            Dbf1->setValue(field, check.store);
+        if (check.savable())
+            continue;
+        if (n != shown)
+            SelectPollutantSlot(n);
+        ui::Dialogs::message(this, check.message, ui::MsgIcon::Error);
+        DBEdit13->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 bool TFormVyduchEmise::DBEdit13Exit()

@@ -55,13 +55,30 @@ QString pdfText(const QString &path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-int pdfPages(const QString &path)
+namespace {
+
+// A line "Name: value" of what pdfinfo says of the file.
+QString pdfInfo(const QString &path, const QString &name)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {path});
     p.waitForFinished(30000);
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+    const auto m = QRegularExpression(QStringLiteral("(?m)^%1:\\s+(.*)$").arg(name))
+                       .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+} // namespace
+
+int pdfPages(const QString &path)
+{
+    const QString pages = pdfInfo(path, QStringLiteral("Pages"));
+    return pages.isEmpty() ? -1 : pages.toInt();
+}
+
+QString pdfTitle(const QString &path)
+{
+    return pdfInfo(path, QStringLiteral("Title"));
 }
 
 QStringList fieldTexts(const print::Page &page, const QString &field)

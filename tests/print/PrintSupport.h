@@ -31,6 +31,8 @@ protected:
 // The text of a PDF file as pdftotext gives it, the layout kept.
 QString pdfText(const QString &path);
 int pdfPages(const QString &path);
+// The document name that the file carries as its title.
+QString pdfTitle(const QString &path);
 
 // The page's boxes of a field, in building order.
 QStringList fieldTexts(const print::Page &page, const QString &field);

@@ -104,19 +104,23 @@ TEST_F(ReportTest, FiltersByDeviceTypeAndGivesFilteredEstablishmentsNoPage)
     add(3, device(X, QStringLiteral("1"), QStringLiteral("003")));
     add(4, {{QStringLiteral("IdfProv"), X}, {QStringLiteral("TypZar"), QStringLiteral("2")}, {QStringLiteral("DruhPal"), QStringLiteral("11")}});
 
+    // Y has no combustion device and gets no page on B1; its record still parts the two runs of
+    // X, and the second run is numbered from 1 again.
     const Document b1 = TListB1(db).build();
-    EXPECT_EQ(pageHeads(b1), QStringList({"12345 678 1#1"})); // Y has no combustion device
-    EXPECT_EQ(fieldTexts(b1.pages[0], QStringLiteral("CisZar29")), QStringList({"001", "003"}));
+    // A fuel of a technological device is on C2 only; C1, whose table is not empty, prints no
+    // page of headers with a blank identifier (only an empty table does).
+    EXPECT_TRUE(TListC1(db).build().pages.isEmpty());
+
+    EXPECT_EQ(pageHeads(b1), QStringList({"12345 678 1#1", "12345 678 1#1"}));
+    ASSERT_EQ(b1.pages.size(), 2);
+    EXPECT_EQ(fieldTexts(b1.pages[0], QStringLiteral("CisZar29")), QStringList({"001"}));
+    EXPECT_EQ(fieldTexts(b1.pages[1], QStringLiteral("CisZar29")), QStringList({"003"}));
     const Document b2 = TListB2(db).build();
     EXPECT_EQ(pageHeads(b2), QStringList({"98765 432 1#1"}));
     EXPECT_EQ(fieldTexts(b2.pages[0], QStringLiteral("CisZar29")), QStringList({"002"}));
     EXPECT_EQ(b2.pages[0].value(u"sheetTitle"),
               QStringLiteral("LIST B2 - TECHNOLOGICKÁ ZAŘÍZENÍ - NV 615/2006, 354/2002 a Vyhl. 355/2002"));
 
-    // A fuel of a technological device is on C2 only; C1, left with nothing, prints its headers.
-    const Document c1 = TListC1(db).build();
-    ASSERT_EQ(c1.pages.size(), 1);
-    EXPECT_TRUE(fieldTexts(c1.pages[0], QStringLiteral("DruhPal")).isEmpty());
     const Document c2 = TListC2(db).build();
     ASSERT_EQ(c2.pages.size(), 1);
     EXPECT_EQ(fieldTexts(c2.pages[0], QStringLiteral("DruhPal")), QStringList({"11"}));

@@ -1,5 +1,6 @@
 #include "PrintSupport.h"
 
+#include "support/Faults.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedDialogs.h"
@@ -8,7 +9,9 @@
 #include "print/Painter.h"
 #include "print/TFormTisk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -237,6 +240,7 @@ TEST_F(Tisk, PrintingSendsEachReportToThePrinterWithProgress)
     form->Label8Click();
     EXPECT_TRUE(dialogs.previews.isEmpty());
     EXPECT_TRUE(pdfText(dialogs.printToFile).contains(kF));
+    EXPECT_EQ(pdfTitle(dialogs.printToFile), QStringLiteral("List F - emise"));
     EXPECT_EQ(progress.showCalls, 1);
     EXPECT_EQ(progress.closeCalls, 1);
     EXPECT_EQ(progress.maximum, form->documents().first().pages.size());
@@ -250,6 +254,60 @@ TEST_F(Tisk, PrintingSendsEachReportToThePrinterWithProgress)
     const QString text = pdfText(dialogs.printToFile);
     for (const QString &title : entries().last().sheetTitles)
         EXPECT_TRUE(text.contains(title)) << title.toStdString();
+    // Named as the whole, not as its first sheet; C1 and C2 together keep their common name.
+    EXPECT_EQ(pdfTitle(dialogs.printToFile), QStringLiteral("Souhrnná provozní evidence zdrojů"));
+    dialogs.clear();
+    dialogs.printAnswers = {true};
+    form->LabelCClick();
+    EXPECT_EQ(pdfTitle(dialogs.printToFile), QStringLiteral("List C - paliva"));
+}
+
+// A file on a full disk: "Tisk" into a file checks the print as "PDF" does, leaves no broken
+// file and says so in Czech.
+TEST_F(Tisk, PrintingIntoAFileOnAFullDiskLeavesNoBrokenFile)
+{
+    // All sheets of the sample take some hundred kB; the disk is full at the start, part-way and
+    // near the end of the file.
+    const QString whole = out.filePath(QStringLiteral("whole.pdf"));
+    form->setChoice(TFormTisk::Pdf);
+    dialogs.fileAnswers = {whole};
+    form->Label7Click();
+    const qint64 size = QFileInfo(whole).size();
+    ASSERT_GT(size, 64 * 1024);
+
+    const QString full = out.filePath(QStringLiteral("plny"));
+    QDir().mkpath(full);
+    const SmallDisk disk(full, 4 * size);
+    if (!disk.mounted())
+        GTEST_SKIP() << "this environment cannot mount a tmpfs";
+    struct Case
+    {
+        TFormTisk::Choice choice;
+        const char *file;
+        qint64 room;
+    };
+    const Case cases[] = {{TFormTisk::Tisk, "tisk.pdf", 0},        {TFormTisk::Tisk, "tisk.pdf", size / 2},
+                          {TFormTisk::Tisk, "tisk.pdf", size - 8192}, {TFormTisk::Pdf, "pdf.pdf", 0},
+                          {TFormTisk::Pdf, "pdf.pdf", size / 2},      {TFormTisk::Pdf, "pdf.pdf", size - 8192}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " with room for " + std::to_string(c.room));
+        QFile::remove(QDir(full).filePath(QStringLiteral(".filler")));
+        disk.fillLeaving(c.room);
+        const QString path = QDir(full).filePath(QString::fromLatin1(c.file));
+        dialogs.clear();
+        form->setChoice(c.choice);
+        dialogs.printAnswers = {true};
+        dialogs.printToFile = path;
+        dialogs.fileAnswers = {path};
+        form->Label7Click();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages.first().icon, ui::MsgIcon::Error);
+        EXPECT_TRUE(dialogs.messages.first().text.startsWith(QStringLiteral("Soubor \"%1\" nelze zapsat: ").arg(path)))
+            << dialogs.messages.first().text.toStdString();
+        EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList({QStringLiteral(".filler")}));
+        EXPECT_FALSE(progress.shown);
+    }
 }
 
 TEST_F(Tisk, ASheetWithNothingToPrintShowsAndWritesNothing)

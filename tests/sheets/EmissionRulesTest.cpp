@@ -37,6 +37,7 @@ TEST_P(Amount, IsJudgedOnItsFirstSixCharacters)
         EXPECT_TRUE(check.store.isNull()) << check.store.toStdString();
     }
     EXPECT_EQ(check.isNumber, c.isNumber);
+    EXPECT_EQ(check.savable(), c.isNumber && !c.limitMessage); // what a save takes
     if (c.limitMessage) {
         EXPECT_EQ(check.message, kAmountLimitMessage);
     } else if (c.isNumber) {

@@ -217,6 +217,7 @@ struct DryCase
     const char *onEnter;
     std::optional<QString> ash, sulphur;
     bool message;
+    bool noDryMatter = false; // the information that a water of 100 % leaves none
 };
 
 TEST(DryContents, ConvertedOnLeavingWhenChanged)
@@ -238,9 +239,13 @@ TEST(DryContents, ConvertedOnLeavingWhenChanged)
         {"sulphur left", sulphurLeft, t("20", "", "0"), "", none, s("0"), false},
         {"no water", ashLeft, t("", "10", ""), "", none, none, false},
         {"no water on leaving it", waterLeft, t("", "10", "1"), "20", none, none, false},
-        {"water 100", waterLeft, t("100", "10", "1"), "", none, none, false},
-        {"water 100 on leaving the ash", ashLeft, t("100", "10", ""), "", none, none, false},
-        {"water above 100", sulphurLeft, t("120", "", "1"), "", none, none, false},
+        // No dry matter: the dry contents that would be converted are emptied.
+        {"water 100", waterLeft, t("100", "10", "1"), "", s(""), s(""), false, true},
+        {"water 100 with ash 0", waterLeft, t("100", "0", ""), "20", s(""), none, false, true},
+        {"water 100 left unchanged", waterLeft, t("100", "10", "1"), "100", none, none, false},
+        {"water 100 on leaving the ash", ashLeft, t("100", "10", ""), "", s(""), none, false, true},
+        {"water above 100", sulphurLeft, t("120", "", "1"), "", none, s(""), false, true},
+        {"water above 100 with the sulphur unchanged", sulphurLeft, t("120", "", "1"), "1", none, none, false},
         {"a lone point as water", waterLeft, t(".", "10", "1"), "", none, none, true},
         {"a lone point as water with nothing to convert", waterLeft, t(".", "", ""), "", none, none, false},
         {"a lone point as ash", ashLeft, t("20", ".", ""), "", none, none, true},
@@ -251,6 +256,7 @@ TEST(DryContents, ConvertedOnLeavingWhenChanged)
         EXPECT_EQ(out.ash, c.ash) << c.what;
         EXPECT_EQ(out.sulphur, c.sulphur) << c.what;
         EXPECT_EQ(!out.message.isEmpty(), c.message) << c.what;
+        EXPECT_EQ(out.information, c.noDryMatter ? kNoDryMatterMessage : QString()) << c.what;
     }
     EXPECT_EQ(ashLeft(t("20", ".", ""), QString()).message, QStringLiteral("\".\" není platné číslo."));
 }

@@ -15,6 +15,7 @@
 #include "ui/SortGrid.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -243,12 +244,13 @@ TEST_F(Paliva, TheUnitListFollowsTheFuelWhenItDropsDown)
             EXPECT_EQ(s->DBLookupComboBox3->listTable(), volume ? s->DbfCis3b : s->DbfCis3a) << kind;
             s->DBLookupComboBox3->hidePopup();
         }
-        // The unit is chosen from the list of the fuel: natural gas in thousands of m3. The closed
-        // box follows the fuel before it drops down, so that a stored unit shows its text.
+        // The unit is chosen from the list of the fuel: natural gas in thousands of m3, which the
+        // printed sheet's legend gives as code 3. The closed box follows the fuel before it drops
+        // down, so that a stored unit shows its text.
         choose(s->DBLookupComboBox2, QStringLiteral("301"));
         EXPECT_EQ(s->DBLookupComboBox3->listTable(), s->DbfCis3b);
-        choose(s->DBLookupComboBox3, QStringLiteral("4"));
-        EXPECT_EQ(s->Dbf1->value(u"MJ"), QStringLiteral("4"));
+        choose(s->DBLookupComboBox3, QStringLiteral("3"));
+        EXPECT_EQ(s->Dbf1->value(u"MJ"), QStringLiteral("3"));
         EXPECT_EQ(s->DBLookupComboBox3->currentText(), QStringLiteral("tis. m3"));
     });
 }
@@ -352,13 +354,64 @@ TEST_F(Paliva, DryContentsAreConvertedOnLeavingTheEdits)
         EXPECT_EQ(s->Dbf1->value(u"PopelS04"), QStringLiteral("14.2")); // 14.2857141494751 cut, not rounded
         enter(s->DBEdit13_1, QStringLiteral("1"));
         EXPECT_EQ(s->Dbf1->value(u"SiraS04"), QStringLiteral("1.428"));
-        // Water 100 leaves no dry matter: nothing is written.
+        // Water 100 leaves no dry matter: the dry contents of the water before are emptied, and
+        // the information after the range message says why; also when the ash changes then.
+        forget();
         enter(s->DBEdit11, QStringLiteral("100"));
-        EXPECT_EQ(s->Dbf1->value(u"PopelS04"), QStringLiteral("14.2"));
+        EXPECT_EQ(s->Dbf1->value(u"PopelS04"), QString());
+        EXPECT_EQ(s->Dbf1->value(u"SiraS04"), QString());
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages.first().icon, ui::MsgIcon::Information);
+        EXPECT_TRUE(texts().first().startsWith(QStringLiteral("Zadaná hodnota vody = 100 v měsíci DUBEN")));
+        EXPECT_TRUE(texts().first().endsWith(u'\n' + sheets::fuel::kNoDryMatterMessage));
+        enter(s->DBEdit12, QStringLiteral("13"));
+        forget();
+        enter(s->DBEdit12_1, QStringLiteral("12"));
+        EXPECT_EQ(s->Dbf1->value(u"PopelS04"), QString());
+        EXPECT_EQ(texts(), QStringList({sheets::fuel::kNoDryMatterMessage}));
         forget();
         enter(s->DBEdit12_1, QStringLiteral("."));
         EXPECT_EQ(texts(), QStringList({QStringLiteral("\".\" není platné číslo.")}));
-        EXPECT_EQ(s->Dbf1->value(u"PopelS04"), QStringLiteral("14.2"));
+        EXPECT_EQ(s->Dbf1->value(u"PopelS04"), QString());
+    });
+}
+
+// The ash is compared with the text it had when the focus arrived, however it arrived: on X11 the
+// focus reaches the next edit only as the window gets it back from the water's range message.
+TEST_F(Paliva, TheFocusArrivingAsAMessageBoxClosesIsAnEntry)
+{
+    onScreen([this](TFormPaliva *s) {
+        ASSERT_TRUE(s->Dbf1->first()); // brown coal, water at most 36 %
+        enter(s->DBEdit11, QStringLiteral("28"));
+        enter(s->DBEdit12_1, QStringLiteral("9.8"));
+        enter(s->DBEdit12_1, QStringLiteral("10.2"));
+        EXPECT_EQ(s->Dbf1->value(u"PopelS01"), QStringLiteral("14.1"));
+        forget();
+        // Water 40, left for the ash: the range message, and the focus comes to the ash as the
+        // window is active again.
+        type(s->DBEdit11, QStringLiteral("40"));
+        s->DBEdit11->clearFocus();
+        EXPECT_EQ(texts().size(), 1);
+        EXPECT_EQ(s->Dbf1->value(u"PopelS01"), QStringLiteral("17")); // 10.2 / 0.6
+        s->DBEdit12_1->setFocus(Qt::ActiveWindowFocusReason);
+        ASSERT_TRUE(s->DBEdit12_1->hasFocus());
+        s->DBEdit12_1->selectAll();
+        QTest::keyClick(s->DBEdit12_1, Qt::Key_Delete);
+        typeText(s->DBEdit12_1, QStringLiteral("9.8"));
+        QTest::keyClick(s->DBEdit12_1, Qt::Key_Tab);
+        EXPECT_EQ(s->Dbf1->value(u"PopelS01"), QStringLiteral("16.3")); // 9.8 / 0.6
+
+        // The window taking back a focus the ash held is no new entry: what was typed before
+        // another window came between is still a change.
+        type(s->DBEdit12_1, QStringLiteral("12"));
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_FALSE(s->DBEdit12_1->hasFocus());
+        QApplication::setActiveWindow(s);
+        ASSERT_TRUE(s->DBEdit12_1->hasFocus());
+        QTest::keyClick(s->DBEdit12_1, Qt::Key_Tab);
+        EXPECT_EQ(s->Dbf1->value(u"PopelS01"), QStringLiteral("20")); // 12 / 0.6
     });
 }
 

@@ -125,7 +125,8 @@ TEST_F(VyduchEmise, TheAmountOnLeavingIt)
         }
         EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
 
-        // Above the limit: reported, kept, the focus goes on, and the record is saved.
+        // Above the limit: leaving the edit reports it, keeps it and lets the focus go on; the
+        // save reports it again and keeps the record in editing.
         gui::type(s->DBEdit13, QStringLiteral("1000"));
         gui::leaveTo(s->DBEditCisVyd);
         EXPECT_EQ(texts(), QStringList({kLimit}));
@@ -135,11 +136,15 @@ TEST_F(VyduchEmise, TheAmountOnLeavingIt)
         forget();
         gui::click(s, ui::DBNavigator::Post);
         EXPECT_EQ(texts(), QStringList({kLimit}));
+        EXPECT_EQ(s->Dbf1->state(), State::Insert);
+        EXPECT_EQ(QApplication::focusWidget(), s->DBEdit13);
+        gui::type(s->DBEdit13, QStringLiteral("1"));
+        gui::click(s, ui::DBNavigator::Post);
         EXPECT_EQ(s->Dbf1->state(), State::Browse);
     });
     ASSERT_EQ(table().recordCount(), 2);
     table().last();
-    EXPECT_EQ(table().value(u"Mnozstvi1"), QStringLiteral("1000"));
+    EXPECT_EQ(table().value(u"Mnozstvi1"), QStringLiteral("1"));
 }
 
 // An amount that is no number is named in Czech; the save is abandoned and the record stays in
@@ -164,24 +169,65 @@ TEST_F(VyduchEmise, AnAmountThatIsNoNumberStopsTheSave)
     EXPECT_EQ(table().value(u"Mnozstvi1"), QStringLiteral("0.00"));
 }
 
-TEST_F(VyduchEmise, TheSaveChecksOnlyTheSlotShown)
+// The save checks the amount of every slot, not only of the one shown: a bad amount typed into a
+// slot and paged away from is shown in its slot, said, and keeps the record in editing, so that
+// nothing the emission sums cannot read is saved.
+TEST_F(VyduchEmise, TheSaveChecksTheAmountOfEverySlot)
 {
+    const struct
+    {
+        const char *typed;
+        const char *message;
+    } bad[] = {{".", "\".\" není platné číslo."}, {"5000", nullptr}};
+    for (const auto &c : bad) {
+        SCOPED_TRACE(c.typed);
+        onScreen([&](TFormVyduchEmise *s) {
+            newRecord(s);
+            gui::click(s->SpeedButton1);
+            gui::click(s->SpeedButton1);
+            gui::type(s->DBEdit13, QString::fromLatin1(c.typed)); // slot C, paged away from
+            gui::click(s->SpeedButton1);
+            gui::type(s->DBEdit13, QStringLiteral("0")); // slot D, stored as "0.00" by the save
+            gui::click(s->SpeedButton2);
+            gui::click(s->SpeedButton2);
+            gui::click(s->SpeedButton2);
+            EXPECT_EQ(s->SlotNo(), 1);
+            gui::type(s->DBEditCisVyd, QStringLiteral("7"));
+            forget();
+            gui::click(s, ui::DBNavigator::Post);
+            EXPECT_EQ(texts(), QStringList({c.message ? QString::fromUtf8(c.message) : kLimit}));
+            EXPECT_EQ(s->Dbf1->state(), State::Insert);
+            EXPECT_EQ(s->SlotNo(), 3);
+            EXPECT_EQ(s->GroupBoxZL->title(), QStringLiteral(" Údaje o znečišťující látce C "));
+            EXPECT_EQ(s->DBEdit13->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(QApplication::focusWidget(), s->DBEdit13);
+            // Mended in its slot, the record is saved.
+            gui::type(s->DBEdit13, QStringLiteral("5"));
+            forget();
+            gui::click(s, ui::DBNavigator::Post);
+            EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+            EXPECT_EQ(s->Dbf1->state(), State::Browse);
+        });
+        table().last();
+        EXPECT_EQ(table().value(u"Mnozstvi3"), QStringLiteral("5"));
+        EXPECT_EQ(table().value(u"Mnozstvi4"), QStringLiteral("0.00"));
+        EXPECT_EQ(table().value(u"CisVyd"), QStringLiteral("007")); // zero-filled by the save
+    }
+
+    // A bad amount stored before (by a load) is found when the record is next saved.
+    table().first();
+    ASSERT_TRUE(table().edit());
+    table().setValue(u"Mnozstvi12", QStringLiteral("."));
+    ASSERT_TRUE(table().post());
     onScreen([this](TFormVyduchEmise *s) {
-        newRecord(s);
-        gui::click(s->SpeedButton1);
-        gui::click(s->SpeedButton1);
-        gui::type(s->DBEdit13, QStringLiteral("5000"));
-        gui::click(s->SpeedButton2);
-        gui::click(s->SpeedButton2);
-        EXPECT_TRUE(texts().isEmpty());
-        gui::type(s->DBEditCisVyd, QStringLiteral("7"));
+        ASSERT_TRUE(s->Dbf1->first());
+        gui::type(s->DBEditCisVyd, QStringLiteral("2"));
+        forget();
         gui::click(s, ui::DBNavigator::Post);
-        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
-        EXPECT_EQ(s->Dbf1->state(), State::Browse);
+        EXPECT_EQ(texts(), QStringList({QStringLiteral("\".\" není platné číslo.")}));
+        EXPECT_EQ(s->SlotNo(), 12);
+        EXPECT_EQ(s->Dbf1->state(), State::Edit);
     });
-    table().last();
-    EXPECT_EQ(table().value(u"Mnozstvi3"), QStringLiteral("5000"));
-    EXPECT_EQ(table().value(u"CisVyd"), QStringLiteral("007")); // zero-filled by the save
 }
 
 TEST_F(VyduchEmise, TheSaveChecksTheEstablishment)
