@@ -99,12 +99,12 @@ bool mappingEnabled()
     return g_mapping.load();
 }
 
-bool MappedFile::map(int fd, qint64 size)
+bool MappedFile::map(int fd, qint64 size, bool populate)
 {
     unmap();
     if (size <= 0)
         return false;
-    void *p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    void *p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, 0);
     if (p == MAP_FAILED)
         return false;
     installBusHandler();

@@ -5,6 +5,7 @@
 #include "store/CodeLists.h"
 #include "store/Codepage.h"
 #include "store/Database.h"
+#include "store/DbfFormat.h"
 #include "store/ExchangeOrder.h"
 #include "store/Paths.h"
 #include "store/TableWriter.h"
@@ -41,28 +42,13 @@ FieldRef fieldRef(const store::DbfTable &table, QStringView name)
     return {table.fieldOffset(index), table.fieldWidth(index)};
 }
 
-// A value without the blanks and control bytes at its ends, as the table trims a value.
-inline QByteArrayView trimmed(const char *begin, const char *end)
-{
-    // Fields are mostly blanks after a short value: pass them eight at a time.
-    constexpr quint64 blanks = 0x2020202020202020ull;
-    quint64 word;
-    while (end - begin >= 8 && (std::memcpy(&word, end - 8, 8), word == blanks))
-        end -= 8;
-    while (begin < end && quint8(*begin) <= 0x20)
-        ++begin;
-    while (end > begin && quint8(end[-1]) <= 0x20)
-        --end;
-    return QByteArrayView(begin, end - begin);
-}
-
 // A field's value as its bytes in code page 852, trimmed. The work table is built from these
 // bytes directly: reading them as text and writing them again would give the same bytes.
 inline QByteArrayView valueBytes(QByteArrayView record, FieldRef f)
 {
     if (f.offset < 0 || record.isEmpty())
         return QByteArrayView();
-    return trimmed(record.data() + f.offset, record.data() + f.offset + f.width);
+    return store::dbf::trimmedView(record.data() + f.offset, f.width);
 }
 
 QByteArray cp852(const QString &text)
@@ -130,7 +116,7 @@ public:
         const char *text = m_text.get() + record.text;
         for (int before = 0; before < f; ++before)
             text += record.length[before];
-        return trimmed(text, text + record.length[f]);
+        return store::dbf::trimmedView(text, record.length[f]);
     }
 
     void setOk(int r, char ok) { m_records[std::size_t(r)].ok = ok; }

@@ -16,6 +16,7 @@
 #include "store/TableWriter.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <cstring>
 #include <functional>
@@ -58,6 +59,18 @@ public:
         std::memset(field + n, ' ', size_t(width - n));
     }
     void setText(int index, const QString &value) { set(index, QByteArrayView(store::codepage::toCp852(value))); }
+    // What the field keeps of a value: cut to its width, without the blanks at its end.
+    QByteArrayView takes(int index, QByteArrayView value) const
+    {
+        const qsizetype width = m_fields.at(index).width;
+        return value.size() <= width ? value : store::dbf::trimmedView(value.data(), width);
+    }
+    // Puts what the field keeps of a value into a field still blank since begin().
+    void putIntoBlank(int index, QByteArrayView kept)
+    {
+        if (!kept.isEmpty())
+            std::memcpy(m_record.data() + m_offsets.at(index), kept.data(), size_t(kept.size()));
+    }
     QByteArray bytes(int index) const
     {
         return store::dbf::trimmedField(m_record.constData() + m_offsets.at(index), m_fields.at(index).width);
@@ -160,6 +173,24 @@ bool transferRecords(store::TableWriter &out, const SourceTable &source, int n, 
     const int typeField = dest.fieldIndex(u"TypZar");
     const int fromMonth = dest.fieldIndex(u"OdMes");
     const int toMonth = dest.fieldIndex(u"DoMes");
+    // The source fields whose text is their bytes go straight from the source's record to the
+    // new one; the others through their conversion.
+    struct Carried
+    {
+        int source, offset, width, target;
+        bool plain;
+    };
+    QList<Carried> carried;
+    QSet<int> filled;
+    bool twice = false; // two source fields into one, the later one's value counting
+    for (int f = 0; f < targets.size(); ++f) {
+        if (targets.at(f) >= 0) {
+            carried.append({f, source.fields().at(f).offset, source.fields().at(f).width, targets.at(f),
+                            source.isPlainText(f)});
+            twice = twice || filled.contains(targets.at(f));
+            filled.insert(targets.at(f));
+        }
+    }
     for (int r = 0; r < source.recordTotal(); ++r) {
         if (source.isDeleted(r))
             continue;
@@ -169,14 +200,20 @@ bool transferRecords(store::TableWriter &out, const SourceTable &source, int n, 
             categories.append(c);
             dest.setText(typeField, c.combustion ? QStringLiteral("1") : QStringLiteral("2"));
         }
-        for (int f = 0; f < targets.size(); ++f) {
-            const int target = targets.at(f);
-            if (target < 0)
-                continue;
-            dest.set(target, QByteArrayView(source.valueBytes(r, f)));
-            // The value "000" (an unset number of the older versions) comes back empty.
-            if (dest.bytes(target) == k000)
-                dest.set(target, QByteArrayView());
+        const char *record = source.recordBytes(r);
+        for (const Carried &c : std::as_const(carried)) {
+            const QByteArray converted = c.plain ? QByteArray() : source.valueBytes(r, c.source);
+            const QByteArrayView value =
+                c.plain ? store::dbf::trimmedView(record + c.offset, c.width) : QByteArrayView(converted);
+            // The value "000" (an unset number of the older versions) comes back empty; so does
+            // one whose first characters, all the field takes, are "000".
+            QByteArrayView kept = dest.takes(c.target, value);
+            if (kept.size() == 3 && kept == k000)
+                kept = QByteArrayView();
+            if (twice)
+                dest.set(c.target, kept);
+            else
+                dest.putIntoBlank(c.target, kept);
         }
         // The loaded records take the current operator number, whatever the source held.
         if (ic >= 0)
@@ -314,6 +351,12 @@ const SourceTable *SourceSet::table(int n) const
     return &*m_tables.at(std::size_t(n - 1));
 }
 
+void SourceSet::release(int n)
+{
+    if (n >= 1 && n <= 8 && m_tables.at(std::size_t(n - 1)))
+        m_tables.at(std::size_t(n - 1))->release();
+}
+
 qint64 SourceSet::valueCount() const
 {
     qint64 total = 0;
@@ -324,7 +367,7 @@ qint64 SourceSet::valueCount() const
     return total;
 }
 
-bool transferSourceSet(store::Database &db, const SourceSet &set, const LoadOptions &options,
+bool transferSourceSet(store::Database &db, SourceSet &set, const LoadOptions &options,
                        store::Progress &progress, Questions &questions, QString *error)
 {
     // The gauge counts the values carried, so that it moves evenly over the whole load.
@@ -375,6 +418,7 @@ bool transferSourceSet(store::Database &db, const SourceSet &set, const LoadOpti
                  && (!source || transferRecords(out, *source, n, options, currentIC, categories, advance))
                  && out.commit(&message);
         }
+        set.release(n);
     }
     ok = ok && db.installNewDatabase(&message);
     if (!ok) {
