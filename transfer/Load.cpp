@@ -18,8 +18,14 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace transfer {
 
@@ -374,51 +380,110 @@ bool transferSourceSet(store::Database &db, SourceSet &set, const LoadOptions &o
     const qint64 total = set.valueCount();
     const int scale = total > std::numeric_limits<int>::max() ? int(total / std::numeric_limits<int>::max() + 1) : 1;
     progress.setMaximum(int(total / scale));
-    qint64 done = 0;
+    std::atomic<qint64> done = 0;
     int shownPercent = -1;
+    // The gauge shows a percentage: it is told only when that changes, not at every record.
+    const auto showDone = [&] {
+        const qint64 now = done.load(std::memory_order_relaxed);
+        const int percent = total > 0 ? int(now * 100 / total) : 0;
+        if (percent != shownPercent) {
+            shownPercent = percent;
+            progress.setPosition(int(now / scale));
+        }
+    };
+    const auto missing = [&](int n) {
+        const QString path = store::paths::resolve(set.path(n));
+        questions.information(QFileInfo(path).isDir()
+                                  ? QStringLiteral("Místo tabulky \"%1\" je adresář stejného jména; tabulka "
+                                                   "-%2 zůstane prázdná.")
+                                        .arg(path)
+                                        .arg(n)
+                                  : QStringLiteral("Tabulka \"%1\" neexistuje.").arg(set.path(n)));
+    };
 
     QString message;
     const QString currentIC = db.currentIC();
     bool ok = db.beginNewDatabase(currentIC, &message);
-    DeviceCategories categories;
-    for (int n = 1; ok && n <= 8; ++n) {
-        const SourceTable *source = set.table(n);
-        if (!source) {
-            const QString path = store::paths::resolve(set.path(n));
-            questions.information(QFileInfo(path).isDir()
-                                      ? QStringLiteral("Místo tabulky \"%1\" je adresář stejného jména; tabulka "
-                                                       "-%2 zůstane prázdná.")
-                                            .arg(path)
-                                            .arg(n)
-                                      : QStringLiteral("Tabulka \"%1\" neexistuje.").arg(set.path(n)));
-        }
+    if (ok) {
+        const SourceTable *source = set.table(1);
+        if (!source)
+            missing(1);
         const int fields = source ? source->fieldCount() : 0;
-        // The gauge shows a percentage: it is told only when that changes, not at every record.
-        const auto advance = [&] {
-            done += fields;
-            const int percent = total > 0 ? int(done * 100 / total) : 0;
-            if (percent != shownPercent) {
-                shownPercent = percent;
-                progress.setPosition(int(done / scale));
-            }
-        };
-        if (n == 1) {
-            store::DbfTable dest;
-            dest.setFileName(db.newTablePath(1));
-            dest.setSyncEachPost(false); // synced once, when it is closed
-            store::operator_rules::attach(dest);
-            ok = db.writeNewTable(1, {}, &message) && transferOperator(dest, source, options, currentIC, advance);
-            if (!dest.close())
-                ok = false;
-            if (!ok && message.isEmpty())
-                message = dest.errorString();
-        } else {
-            store::TableWriter out;
-            ok = out.open(db.newTablePath(n), store::schemas::sheetFields(n), &message)
-                 && (!source || transferRecords(out, *source, n, options, currentIC, categories, advance))
-                 && out.commit(&message);
+        store::DbfTable dest;
+        dest.setFileName(db.newTablePath(1));
+        dest.setSyncEachPost(false); // synced once, when it is closed
+        store::operator_rules::attach(dest);
+        ok = db.writeNewTable(1, {}, &message) && transferOperator(dest, source, options, currentIC, [&] {
+                 done += fields;
+                 showDone();
+             });
+        if (!dest.close())
+            ok = false;
+        if (!ok && message.isEmpty())
+            message = dest.errorString();
+        set.release(1);
+    }
+
+    // Tables -2 to -8 depend on nothing but their sources (the fuels of a 2002 database on the
+    // devices' categories, so those two go together): each is carried on a thread of its own,
+    // written whole beside the others, while this thread shows the progress.
+    struct Carry
+    {
+        QList<int> tables;
+        QString path[9];
+        QString message;
+        bool ok = true;
+    };
+    std::vector<Carry> carries;
+    if (ok) {
+        for (int n = 2; n <= 8; ++n) {
+            if (!set.table(n))
+                missing(n);
+            if (n == 4 && options.from2002)
+                carries.back().tables.append(n);
+            else
+                carries.push_back({{n}, {}, QString(), true});
+            carries.back().path[n] = db.newTablePath(n);
         }
-        set.release(n);
+        int running = int(carries.size());
+        std::mutex mutex;
+        std::condition_variable finished;
+        std::vector<std::thread> threads;
+        for (Carry &carry : carries) {
+            threads.emplace_back([&, c = &carry] {
+                DeviceCategories categories;
+                for (int n : std::as_const(c->tables)) {
+                    const SourceTable *source = set.table(n);
+                    const int fields = source ? source->fieldCount() : 0;
+                    store::TableWriter out;
+                    c->ok = c->ok && out.open(c->path[n], store::schemas::sheetFields(n), &c->message)
+                            && (!source
+                                || transferRecords(out, *source, n, options, currentIC, categories,
+                                                   [&] { done.fetch_add(fields, std::memory_order_relaxed); }))
+                            && out.commit(&c->message);
+                    set.release(n);
+                }
+                const std::lock_guard<std::mutex> lock(mutex);
+                --running;
+                finished.notify_one();
+            });
+        }
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            while (!finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return running == 0; })) {
+                lock.unlock();
+                showDone();
+                lock.lock();
+            }
+        }
+        for (std::thread &t : threads)
+            t.join();
+        for (const Carry &carry : carries) {
+            if (ok && !carry.ok) {
+                ok = false;
+                message = carry.message;
+            }
+        }
     }
     ok = ok && db.installNewDatabase(&message);
     if (!ok) {
