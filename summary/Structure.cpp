@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace summary {
@@ -564,29 +565,24 @@ QByteArray missingLine(int depth, QByteArrayView identifier)
 }
 
 // The tree's lines from the sorted records: each record becomes a line under the last line of the
-// depth above, which for consistent data is its own establishment or device. Each record, once
-// marked, goes to written(record).
-template <typename Written>
-QList<StructureLine> treeLines(const QString &root, const std::vector<quint32> &order, WorkRecords &work,
-                               Written written)
+// depth above, which for consistent data is its own establishment or device; every record is
+// marked in OK. A line that stands for a record gets its text later (lineText): the lines are
+// laid out first, one after the other, and their many texts are then made apart.
+QList<StructureLine> layOutLines(const QString &root, const std::vector<quint32> &order, WorkRecords &work,
+                                 std::vector<int> *recordOfLine)
 {
     QList<StructureLine> lines;
-    lines.reserve(order.size() + 1);
+    lines.reserve(qsizetype(order.size()) + 1);
+    recordOfLine->reserve(order.size() + 1);
     lines.append({0, -1, root});
+    recordOfLine->push_back(-1);
     int last[3] = {0, -1, -1}; // the last line at depths 0, 1 and 2
     QByteArrayView establishment, device; // whose lines last[1] and last[2] are
     QByteArray missingEstablishment, missingDevice; // the identifiers of lines made for missing ones
-    const Field idField[] = {Uroven1IDF, Uroven1IDF, Uroven2IDF, Uroven3IDF};
-    const Field refField[] = {ListPol1, ListPol1, ListPol2, ListPol3};
-    const Field textField[] = {Uroven1, Uroven1, Uroven2, Uroven3};
-    const auto addLine = [&](int depth, QByteArrayView text) {
-        lines.append({depth, last[depth - 1], store::codepage::fromCp852(text)});
+    const auto addLine = [&](int depth, const QString &text, int record) {
+        lines.append({depth, last[depth - 1], text});
+        recordOfLine->push_back(record);
         return int(lines.size()) - 1;
-    };
-    char text[128]; // a line's text: its three parts and the two joints, in code page 852
-    const auto put = [&](int at, QByteArrayView part) {
-        std::memcpy(text + at, part.data(), size_t(part.size()));
-        return at + int(part.size());
     };
     for (const quint32 r : order) {
         const int record = int(r);
@@ -594,28 +590,22 @@ QList<StructureLine> treeLines(const QString &root, const std::vector<quint32> &
         const int depth = level.size() == 1 ? level.at(0) - '0' : 0;
         if (depth < 1 || depth > 3) {
             work.setOk(record, 'N');
-            written(record);
             continue;
         }
         const QByteArrayView idf = work.value(record, Uroven1IDF);
         if (depth >= 2 && (last[1] < 0 || idf != establishment)) {
-            last[1] = addLine(1, missingLine(1, idf));
+            last[1] = addLine(1, store::codepage::fromCp852(missingLine(1, idf)), -1);
             missingEstablishment = idf.toByteArray();
             establishment = missingEstablishment;
             last[2] = -1;
         }
         const QByteArrayView id2 = work.value(record, Uroven2IDF);
         if (depth == 3 && (last[2] < 0 || id2 != device)) {
-            last[2] = addLine(2, missingLine(2, id2));
+            last[2] = addLine(2, store::codepage::fromCp852(missingLine(2, id2)), -1);
             missingDevice = id2.toByteArray();
             device = missingDevice;
         }
-        int size = put(0, work.value(record, refField[depth]));
-        size = put(size, " : ");
-        size = put(size, work.value(record, idField[depth]));
-        size = put(size, " - ");
-        size = put(size, work.value(record, textField[depth]));
-        const int line = addLine(depth, QByteArrayView(text, size));
+        const int line = addLine(depth, QString(), record);
         if (depth == 1) {
             last[1] = line;
             establishment = idf;
@@ -625,9 +615,29 @@ QList<StructureLine> treeLines(const QString &root, const std::vector<quint32> &
             device = id2;
         }
         work.setOk(record, 'A');
-        written(record);
     }
     return lines;
+}
+
+// The text of a record's line at its depth: its sheet and row, its identifier and its text.
+QString lineText(const WorkRecords &work, int record, int depth)
+{
+    static constexpr Field idField[] = {Uroven1IDF, Uroven1IDF, Uroven2IDF, Uroven3IDF};
+    static constexpr Field refField[] = {ListPol1, ListPol1, ListPol2, ListPol3};
+    static constexpr Field textField[] = {Uroven1, Uroven1, Uroven2, Uroven3};
+    char text[128]; // the three parts and the two joints, in code page 852
+    int size = 0;
+    const auto put = [&](QByteArrayView part) {
+        if (!part.isEmpty())
+            std::memcpy(text + size, part.data(), size_t(part.size()));
+        size += int(part.size());
+    };
+    put(work.value(record, refField[depth]));
+    put(" : ");
+    put(work.value(record, idField[depth]));
+    put(" - ");
+    put(work.value(record, textField[depth]));
+    return store::codepage::fromCp852(QByteArrayView(text, size));
 }
 
 } // namespace
@@ -683,10 +693,31 @@ QString BuildStructure(store::Database &db, store::DbfTable &pollutants, store::
     const store::DbfTable &operatorTable = db.table(1);
     const QString root = QStringLiteral("A/1 : ") + operatorTable.valueAt(0, operatorTable.fieldIndex(u"IC"))
                          + QStringLiteral(" - A/2 : ") + operatorTable.valueAt(0, operatorTable.fieldIndex(u"Nazev"));
-    *lines = treeLines(root, order, records, [&](int record) {
-        if (char *bytes = writer.appendRecord(records.length()))
-            records.recordBytes(record, bytes);
+    std::vector<int> recordOfLine;
+    *lines = layOutLines(root, order, records, &recordOfLine);
+    // The work table is written on one thread while the others make the lines' texts, which
+    // are many and each a string of its own.
+    std::thread writing([&] {
+        for (const quint32 record : order) {
+            if (char *bytes = writer.appendRecord(records.length()))
+                records.recordBytes(int(record), bytes);
+        }
     });
+    StructureLine *line = lines->data();
+    const qsizetype count = lines->size();
+    const int parts = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+    std::vector<std::thread> texts;
+    for (int part = 0; part < parts; ++part) {
+        texts.emplace_back([&, part] {
+            for (qsizetype i = count * part / parts; i < count * (part + 1) / parts; ++i) {
+                if (recordOfLine[std::size_t(i)] >= 0)
+                    line[i].text = lineText(records, recordOfLine[std::size_t(i)], line[i].depth);
+            }
+        });
+    }
+    for (std::thread &t : texts)
+        t.join();
+    writing.join();
     if (!writer.commit(&error)) {
         lines->clear();
         return stop(error);
