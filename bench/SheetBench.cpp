@@ -73,7 +73,7 @@ class Program
 public:
     static Program *get(int records)
     {
-        static std::unique_ptr<Program> current;
+        std::unique_ptr<Program> &current = made();
         if (!current || current->m_records != records) {
             current.reset();
             current.reset(new Program(records));
@@ -81,6 +81,8 @@ public:
         return current->m_main ? current.get() : nullptr;
     }
     app::TFormMain &main() { return *m_main; }
+    // The program made last, ended while the application still runs.
+    static void end() { made().reset(); }
 
 private:
     explicit Program(int records)
@@ -139,6 +141,12 @@ public:
     }
 
 private:
+    static std::unique_ptr<Program> &made()
+    {
+        static std::unique_ptr<Program> program;
+        return program;
+    }
+
     // The devices in another order, and every fourth with the keys of the one before it: the
     // numbers of a sheet filled in over the years, some devices entered twice.
     static bool writeUnsorted(const QString &sorted, const QString &unsorted)
@@ -250,6 +258,7 @@ int main(int argc, char **argv)
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
+    Program::end();
     ui::Dialogs::setBackend(nullptr);
     return 0;
 }
