@@ -140,6 +140,18 @@ public:
         return devices.open() && copied;
     }
 
+    // The same outside the timing of the run; false (the run skipped) when it fails.
+    bool unsortUntimed(benchmark::State &state)
+    {
+        state.PauseTiming();
+        const bool unsorted = unsort();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        if (!unsorted)
+            state.SkipWithError("the unsorted table could not be put back");
+        return unsorted;
+    }
+
 private:
     static std::unique_ptr<Program> &made()
     {
@@ -191,11 +203,8 @@ void BM_SortOnDevicesSheet(benchmark::State &state)
     dialogs().steps = [&](QDialog *) {
         QPushButton *sort = program->main().FormZarizeni->sortButton();
         for (auto _ : state) {
-            state.PauseTiming();
-            if (!program->unsort())
-                return state.SkipWithError("the unsorted table could not be put back");
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
+            if (!program->unsortUntimed(state))
+                return;
             sort->click();
         }
     };
@@ -215,11 +224,8 @@ void BM_SortTableAlone(benchmark::State &state)
     store::DbfTable &devices = program->main().database().table(3);
     store::Progress *progress = state.range(0) ? program->main().FormProgres : nullptr;
     for (auto _ : state) {
-        state.PauseTiming();
-        if (!program->unsort())
-            return state.SkipWithError("the unsorted table could not be put back");
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        if (!program->unsortUntimed(state))
+            return;
         const QString error = store::SortTable(devices, QStringLiteral("IdfProv"), QStringLiteral("CisZar31"),
                                                QStringLiteral("CisZar29"), progress);
         if (!error.isEmpty())

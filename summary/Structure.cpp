@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <thread>
@@ -144,6 +145,20 @@ public:
         grow(std::size_t(records) * 48);
     }
 
+    // The records of another after these.
+    void append(const WorkRecords &other)
+    {
+        if (m_capacity < m_used + other.m_used)
+            grow(std::max(m_capacity * 2, m_used + other.m_used));
+        if (other.m_used > 0)
+            std::memcpy(m_text.get() + m_used, other.m_text.get(), other.m_used);
+        for (Record r : other.m_records) {
+            r.text += quint32(m_used);
+            m_records.push_back(r);
+        }
+        m_used += other.m_used;
+    }
+
 private:
     struct Record
     {
@@ -214,76 +229,6 @@ void collectRecords(store::Database &db, const store::DbfTable &pollutants, cons
         return fieldRef(db.table(n), QLatin1String(name) + QString::number(slot));
     };
 
-    // At least a record for each sheet record, mostly more.
-    work->reserve(rows(2) + rows(7) * 2 + rows(6) + rows(8) + rows(3) + rows(4) + rows(5));
-
-    const FieldRef idf2 = ref(2, QStringLiteral("IDF")), name2 = ref(2, QStringLiteral("Nazev"));
-    const QByteArray a8 = "A/8", a9 = "A/9 : ";
-    for (int r = 0; r < rows(2); ++r) {
-        work->begin('1', valueBytes(row(2, r), idf2), a8);
-        work->set(Uroven1, a9, valueBytes(row(2, r), name2));
-    }
-
-    const CodeRows pollutantRows(pollutants, u"KOD");
-    const FieldRef pollutantText = fieldRef(pollutants, u"TEXT");
-    const QByteArray noPollutant = cp852(QStringLiteral("kód ZL nenalezen")), stackText = cp852(QStringLiteral("výduch"));
-    const FieldRef idf7 = ref(7, QStringLiteral("IdfProv")), stack7 = ref(7, QStringLiteral("CisVyd"));
-    FieldRef pollutant7[15];
-    for (int n = 1; n <= 15; ++n)
-        pollutant7[n - 1] = slotRef(7, "KodZL", n);
-    for (int r = 0; r < rows(7); ++r) {
-        const QByteArrayView record = row(7, r), idf = valueBytes(record, idf7), stack = valueBytes(record, stack7);
-        work->begin('2', idf, "F/8");
-        work->set(Uroven2IDF, "V_", stack);
-        work->set(ListPol2, "F/45");
-        work->set(Uroven2, stackText);
-        for (const FieldRef &slot : pollutant7) {
-            const QByteArrayView code = valueBytes(record, slot);
-            if (code.isEmpty())
-                continue;
-            const int found = pollutantRows.row(code);
-            work->begin('3', idf, "F/8");
-            work->set(Uroven2IDF, "V_", stack);
-            work->set(ListPol2, "F/45");
-            work->set(Uroven3IDF, code);
-            work->set(ListPol3, "F/71");
-            work->set(Uroven3, found >= 0 ? pollutantRows.value(found, pollutantText) : QByteArrayView(noPollutant));
-        }
-    }
-
-    const FieldRef idf6 = ref(6, QStringLiteral("IdfProv")), separator6 = ref(6, QStringLiteral("CisOdl")),
-                   type6 = ref(6, QStringLiteral("VyrTypVel"));
-    for (int r = 0; r < rows(6); ++r) {
-        const QByteArrayView record = row(6, r);
-        work->begin('2', valueBytes(record, idf6), "E/8");
-        work->set(Uroven2IDF, "O_", valueBytes(record, separator6));
-        work->set(ListPol2, "E/43");
-        work->set(Uroven2, "E/69 : ", valueBytes(record, type6));
-    }
-
-    const QByteArray measurementText = cp852(QStringLiteral("G/84 - druh měření : "));
-    const FieldRef idf8 = ref(8, QStringLiteral("IdfProv")), device8 = ref(8, QStringLiteral("CisZar29")),
-                   number8 = ref(8, QStringLiteral("EvCMer")), kind8 = ref(8, QStringLiteral("DruhMer"));
-    for (int r = 0; r < rows(8); ++r) {
-        const QByteArrayView record = row(8, r);
-        work->begin('3', valueBytes(record, idf8), "G/8");
-        work->set(Uroven2IDF, "Z_", valueBytes(record, device8));
-        work->set(ListPol2, "G/29");
-        work->set(Uroven3IDF, valueBytes(record, number8));
-        work->set(ListPol3, "G/44");
-        work->set(Uroven3, measurementText, valueBytes(record, kind8));
-    }
-
-    const FieldRef idf3 = ref(3, QStringLiteral("IdfProv")), device3 = ref(3, QStringLiteral("CisZar29")),
-                   type3 = ref(3, QStringLiteral("TypOzn"));
-    for (int r = 0; r < rows(3); ++r) {
-        const QByteArrayView record = row(3, r);
-        work->begin('2', valueBytes(record, idf3), "B/8");
-        work->set(Uroven2IDF, "Z_", valueBytes(record, device3));
-        work->set(ListPol2, "B/29");
-        work->set(Uroven2, "B/36 : ", valueBytes(record, type3));
-    }
-
     // The device slots of the fuel and raw material records: a slot counts when its number is
     // neither empty nor "000"; the line names the device by the hidden copy CisZ29_n.
     struct DeviceSlot
@@ -298,64 +243,155 @@ void collectRecords(store::Database &db, const store::DbfTable &pollutants, cons
     };
     const auto counts = [](QByteArrayView number) { return !number.isEmpty() && number != "000"; };
 
-    const CodeRows fuelRows(fuels, u"KOD");
-    const FieldRef fuelShort = fieldRef(fuels, u"ZKRAT"), fuelText = fieldRef(fuels, u"TEXT");
-    const QByteArray noFuel = cp852(QStringLiteral("kód paliva nenalezen"));
-    const FieldRef idf4 = ref(4, QStringLiteral("IdfProv")), fuel4 = ref(4, QStringLiteral("DruhPal"));
-    const std::array<DeviceSlot, 12> slots4 = deviceSlots(4);
-    QByteArray fuelName;
-    for (int r = 0; r < rows(4); ++r) {
-        const QByteArrayView record = row(4, r), idf = valueBytes(record, idf4), fuel = valueBytes(record, fuel4);
-        bool named = false;
-        for (const DeviceSlot &slot : slots4) {
-            if (!counts(valueBytes(record, slot.number)))
-                continue;
-            if (!named) {
-                const int found = fuelRows.row(fuel);
-                fuelName = found < 0 ? noFuel
-                                     : fuelRows.value(found, fuelShort).toByteArray() + ' '
-                                           + fuelRows.value(found, fuelText).toByteArray();
-                named = true;
+    // Each table's records are made on a thread of their own and put one after the other in the
+    // order of the build.
+    const std::function<void(WorkRecords *)> parts[] = {
+        [&](WorkRecords *work) {
+            const FieldRef idf2 = ref(2, QStringLiteral("IDF")), name2 = ref(2, QStringLiteral("Nazev"));
+            const QByteArray a8 = "A/8", a9 = "A/9 : ";
+            for (int r = 0; r < rows(2); ++r) {
+                work->begin('1', valueBytes(row(2, r), idf2), a8);
+                work->set(Uroven1, a9, valueBytes(row(2, r), name2));
             }
-            work->begin('3', idf, "C/8");
-            work->set(Uroven2IDF, "Z_", valueBytes(record, slot.device));
-            work->set(ListPol2, "C/(29)");
-            work->set(Uroven3IDF, fuel);
-            work->set(ListPol3, "C/52");
-            work->set(Uroven3, fuelName);
-        }
-    }
-
-    const QByteArray material = cp852(QStringLiteral("SUROVINA - ")), product = cp852(QStringLiteral("VÝROBEK - "));
-    const FieldRef idf5 = ref(5, QStringLiteral("IdfProv")), productCode = ref(5, QStringLiteral("KodVyr")),
-                   productName = ref(5, QStringLiteral("NazevVyr"));
-    FieldRef materialCode[3], materialName[3];
-    for (int m = 1; m <= 3; ++m) {
-        materialCode[m - 1] = slotRef(5, "KodSur", m);
-        materialName[m - 1] = slotRef(5, "NazevSur", m);
-    }
-    const std::array<DeviceSlot, 12> slots5 = deviceSlots(5);
-    for (int r = 0; r < rows(5); ++r) {
-        const QByteArrayView record = row(5, r), idf = valueBytes(record, idf5);
-        for (const DeviceSlot &slot : slots5) {
-            if (!counts(valueBytes(record, slot.number)))
-                continue;
-            const QByteArrayView device = valueBytes(record, slot.device);
-            const auto item = [&](QByteArrayView code, const char *ref, const QByteArray &kind, QByteArrayView name) {
-                if (code.isEmpty())
-                    return;
-                work->begin('3', idf, "D/8");
-                work->set(Uroven2IDF, "Z_", device);
-                work->set(ListPol2, "D/(29)");
-                work->set(Uroven3IDF, code);
-                work->set(ListPol3, ref);
-                work->set(Uroven3, kind, name);
-            };
-            for (int m = 0; m < 3; ++m)
-                item(valueBytes(record, materialCode[m]), "D/61", material, valueBytes(record, materialName[m]));
-            item(valueBytes(record, productCode), "D/64", product, valueBytes(record, productName));
-        }
-    }
+        },
+        [&](WorkRecords *work) {
+            const CodeRows pollutantRows(pollutants, u"KOD");
+            const FieldRef pollutantText = fieldRef(pollutants, u"TEXT");
+            const QByteArray noPollutant = cp852(QStringLiteral("kód ZL nenalezen")), stackText = cp852(QStringLiteral("výduch"));
+            const FieldRef idf7 = ref(7, QStringLiteral("IdfProv")), stack7 = ref(7, QStringLiteral("CisVyd"));
+            FieldRef pollutant7[15];
+            for (int n = 1; n <= 15; ++n)
+                pollutant7[n - 1] = slotRef(7, "KodZL", n);
+            for (int r = 0; r < rows(7); ++r) {
+                const QByteArrayView record = row(7, r), idf = valueBytes(record, idf7), stack = valueBytes(record, stack7);
+                work->begin('2', idf, "F/8");
+                work->set(Uroven2IDF, "V_", stack);
+                work->set(ListPol2, "F/45");
+                work->set(Uroven2, stackText);
+                for (const FieldRef &slot : pollutant7) {
+                    const QByteArrayView code = valueBytes(record, slot);
+                    if (code.isEmpty())
+                        continue;
+                    const int found = pollutantRows.row(code);
+                    work->begin('3', idf, "F/8");
+                    work->set(Uroven2IDF, "V_", stack);
+                    work->set(ListPol2, "F/45");
+                    work->set(Uroven3IDF, code);
+                    work->set(ListPol3, "F/71");
+                    work->set(Uroven3, found >= 0 ? pollutantRows.value(found, pollutantText) : QByteArrayView(noPollutant));
+                }
+            }
+        },
+        [&](WorkRecords *work) {
+            const FieldRef idf6 = ref(6, QStringLiteral("IdfProv")), separator6 = ref(6, QStringLiteral("CisOdl")),
+                           type6 = ref(6, QStringLiteral("VyrTypVel"));
+            for (int r = 0; r < rows(6); ++r) {
+                const QByteArrayView record = row(6, r);
+                work->begin('2', valueBytes(record, idf6), "E/8");
+                work->set(Uroven2IDF, "O_", valueBytes(record, separator6));
+                work->set(ListPol2, "E/43");
+                work->set(Uroven2, "E/69 : ", valueBytes(record, type6));
+            }
+        },
+        [&](WorkRecords *work) {
+            const QByteArray measurementText = cp852(QStringLiteral("G/84 - druh měření : "));
+            const FieldRef idf8 = ref(8, QStringLiteral("IdfProv")), device8 = ref(8, QStringLiteral("CisZar29")),
+                           number8 = ref(8, QStringLiteral("EvCMer")), kind8 = ref(8, QStringLiteral("DruhMer"));
+            for (int r = 0; r < rows(8); ++r) {
+                const QByteArrayView record = row(8, r);
+                work->begin('3', valueBytes(record, idf8), "G/8");
+                work->set(Uroven2IDF, "Z_", valueBytes(record, device8));
+                work->set(ListPol2, "G/29");
+                work->set(Uroven3IDF, valueBytes(record, number8));
+                work->set(ListPol3, "G/44");
+                work->set(Uroven3, measurementText, valueBytes(record, kind8));
+            }
+        },
+        [&](WorkRecords *work) {
+            const FieldRef idf3 = ref(3, QStringLiteral("IdfProv")), device3 = ref(3, QStringLiteral("CisZar29")),
+                           type3 = ref(3, QStringLiteral("TypOzn"));
+            for (int r = 0; r < rows(3); ++r) {
+                const QByteArrayView record = row(3, r);
+                work->begin('2', valueBytes(record, idf3), "B/8");
+                work->set(Uroven2IDF, "Z_", valueBytes(record, device3));
+                work->set(ListPol2, "B/29");
+                work->set(Uroven2, "B/36 : ", valueBytes(record, type3));
+            }
+        },
+        [&](WorkRecords *work) {
+            const CodeRows fuelRows(fuels, u"KOD");
+            const FieldRef fuelShort = fieldRef(fuels, u"ZKRAT"), fuelText = fieldRef(fuels, u"TEXT");
+            const QByteArray noFuel = cp852(QStringLiteral("kód paliva nenalezen"));
+            const FieldRef idf4 = ref(4, QStringLiteral("IdfProv")), fuel4 = ref(4, QStringLiteral("DruhPal"));
+            const std::array<DeviceSlot, 12> slots4 = deviceSlots(4);
+            QByteArray fuelName;
+            for (int r = 0; r < rows(4); ++r) {
+                const QByteArrayView record = row(4, r), idf = valueBytes(record, idf4), fuel = valueBytes(record, fuel4);
+                bool named = false;
+                for (const DeviceSlot &slot : slots4) {
+                    if (!counts(valueBytes(record, slot.number)))
+                        continue;
+                    if (!named) {
+                        const int found = fuelRows.row(fuel);
+                        fuelName = found < 0 ? noFuel
+                                             : fuelRows.value(found, fuelShort).toByteArray() + ' '
+                                                   + fuelRows.value(found, fuelText).toByteArray();
+                        named = true;
+                    }
+                    work->begin('3', idf, "C/8");
+                    work->set(Uroven2IDF, "Z_", valueBytes(record, slot.device));
+                    work->set(ListPol2, "C/(29)");
+                    work->set(Uroven3IDF, fuel);
+                    work->set(ListPol3, "C/52");
+                    work->set(Uroven3, fuelName);
+                }
+            }
+        },
+        [&](WorkRecords *work) {
+            const QByteArray material = cp852(QStringLiteral("SUROVINA - ")), product = cp852(QStringLiteral("VÝROBEK - "));
+            const FieldRef idf5 = ref(5, QStringLiteral("IdfProv")), productCode = ref(5, QStringLiteral("KodVyr")),
+                           productName = ref(5, QStringLiteral("NazevVyr"));
+            FieldRef materialCode[3], materialName[3];
+            for (int m = 1; m <= 3; ++m) {
+                materialCode[m - 1] = slotRef(5, "KodSur", m);
+                materialName[m - 1] = slotRef(5, "NazevSur", m);
+            }
+            const std::array<DeviceSlot, 12> slots5 = deviceSlots(5);
+            for (int r = 0; r < rows(5); ++r) {
+                const QByteArrayView record = row(5, r), idf = valueBytes(record, idf5);
+                for (const DeviceSlot &slot : slots5) {
+                    if (!counts(valueBytes(record, slot.number)))
+                        continue;
+                    const QByteArrayView device = valueBytes(record, slot.device);
+                    const auto item = [&](QByteArrayView code, const char *ref, const QByteArray &kind, QByteArrayView name) {
+                        if (code.isEmpty())
+                            return;
+                        work->begin('3', idf, "D/8");
+                        work->set(Uroven2IDF, "Z_", device);
+                        work->set(ListPol2, "D/(29)");
+                        work->set(Uroven3IDF, code);
+                        work->set(ListPol3, ref);
+                        work->set(Uroven3, kind, name);
+                    };
+                    for (int m = 0; m < 3; ++m)
+                        item(valueBytes(record, materialCode[m]), "D/61", material, valueBytes(record, materialName[m]));
+                    item(valueBytes(record, productCode), "D/64", product, valueBytes(record, productName));
+                }
+            }
+        },
+    };
+    std::vector<WorkRecords> made(std::size(parts));
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < std::size(parts); ++i)
+        threads.emplace_back([&, i] { parts[i](&made[i]); });
+    for (std::thread &t : threads)
+        t.join();
+    qsizetype total = 0;
+    for (const WorkRecords &part : made)
+        total += part.count();
+    work->reserve(total);
+    for (const WorkRecords &part : made)
+        work->append(part);
 
     // The walks leave each table on its last record.
     for (int n = 2; n <= 8; ++n)
