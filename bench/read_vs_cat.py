@@ -3,7 +3,8 @@
 read_probe opens it as the program opens a sheet table (for reading and writing, mapped from the
 page cache) and takes one field of every record as text; cat reads the file's bytes and writes
 them to /dev/null, each started directly, with no shell in between. The goal: the probe within 1.5
-times cat. Usage: read_vs_cat.py <build dir with bench/read_probe> [runs]"""
+times cat. "read_probe --none" starts and ends reading nothing: the floor that the loading of Qt
+sets to any process of the program. Usage: read_vs_cat.py <build dir with bench/read_probe> [runs]"""
 
 import os
 import subprocess
@@ -23,6 +24,8 @@ with tempfile.TemporaryDirectory() as work:
     commands = {
         "cat": ["cat", table],
         "read_probe": [probe, table],
+        "no_reading": [probe, "--none"],
     }
     medians = wholeprocess.compare(commands, runs)
-    print(f"ratio (medians) {medians['read_probe'] / medians['cat']:.2f}")
+    print(f"ratio (medians) {medians['read_probe'] / medians['cat']:.2f}; "
+          f"the floor {medians['no_reading'] / medians['cat']:.2f}")
