@@ -22,6 +22,7 @@
 #include "ui/TFormVyberCis.h"
 
 #include "store/Config.h"
+#include "store/Recovery.h"
 #include "store/DbfTable.h"
 #include "store/Schemas.h"
 #include "store/Paths.h"
@@ -117,6 +118,12 @@ TFormMain::TFormMain()
     store::DbfTable::setWarningHandler([this](const QString &warning) {
         ui::Dialogs::message(isVisible() ? this : nullptr, warning, ui::MsgIcon::Warning);
     });
+    // Records of a post that never finished are not shown; the user decides whether the file
+    // loses them now.
+    store::DbfTable::setRepairHandler([this](const QString &question) {
+        return ui::Dialogs::message(isVisible() ? this : nullptr, question, ui::MsgIcon::Warning, ui::MsgButtons::YesNo)
+               == ui::MsgResult::Yes;
+    });
 
     setFixedSize(sizeHint().expandedTo(QSize(560, 470)));
     UpdateMenu();
@@ -125,6 +132,7 @@ TFormMain::TFormMain()
 TFormMain::~TFormMain()
 {
     store::DbfTable::setWarningHandler({});
+    store::DbfTable::setRepairHandler({});
     // The screens are children of this window and go with it; the tables close before them.
     m_db.CloseTables();
 }
@@ -212,6 +220,16 @@ void TFormMain::showEvent(QShowEvent *event)
 
 void TFormMain::FormShow()
 {
+    // What a run that was stopped left half done is finished or undone first, and the user told.
+    const store::recovery::Report recovered = store::recovery::atStart();
+    for (const QString &message : recovered.messages)
+        ui::Dialogs::information(this, message);
+    if (!recovered.error.isEmpty()) {
+        m_noDatabase = true;
+        ui::Dialogs::error(this, recovered.error);
+        UpdateMenu();
+        return;
+    }
     const store::config::ReadResult config = store::config::readCurrentIC();
     if (!config.ok) {
         // Without a configuration the program runs with no database; a new one can be made.

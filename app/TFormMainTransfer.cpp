@@ -90,6 +90,9 @@ void TFormMain::LoadDatabase(const QString &base)
         ui::Dialogs::error(this, error);
         return;
     }
+    // Headers that disagree with their files are said before the load, which reads the files.
+    if (!set.warnings().isEmpty())
+        ui::Dialogs::message(this, set.warnings().join(QStringLiteral("\n\n")), ui::MsgIcon::Warning);
     if (ui::Dialogs::exec(FormParamPrevodu) != QDialog::Accepted)
         return;
     transfer::LoadOptions options;

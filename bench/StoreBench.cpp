@@ -132,7 +132,8 @@ void BM_OpenWalkAllFields(benchmark::State &state) { walk(state, Walk::AllFields
 
 // 10,000 records appended and posted one by one into a freshly created table -4; every post
 // writes the record and the header's count. The second argument: 1 when each post returns only
-// once it is on the disk (fdatasync), as a screen's post does; 0 for the posts of bulk work.
+// once it is on the disk, as a screen's post does (two fdatasyncs: the record, then the count
+// that names it); 0 for the posts of bulk work.
 // The table lies in the system's temporary directory, on the disk of the machine.
 void BM_AppendPost(benchmark::State &state)
 {

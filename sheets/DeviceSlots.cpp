@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -95,6 +96,8 @@ void DeviceSlots::leaveFrame()
 
 bool DeviceSlots::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && tabsFromSlot(watched, static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() == QEvent::MouseButtonDblClick && watched != BitBtnVybZar) {
         // The click before it has entered and marked the slot.
         QMetaObject::invokeMethod(this, &DeviceSlots::BitBtnVybZarClick, Qt::QueuedConnection);
@@ -108,6 +111,64 @@ bool DeviceSlots::eventFilter(QObject *watched, QEvent *event)
             leaveFrame();
     }
     return QGroupBox::eventFilter(watched, event);
+}
+
+int DeviceSlots::firstEmptySlot() const
+{
+    for (int n = 1; n <= kSlots; ++n) {
+        if (slot(n)->text().isEmpty())
+            return n;
+    }
+    return 0;
+}
+
+void DeviceSlots::focusAfterFrame(Qt::FocusReason reason)
+{
+    for (QWidget *w = BitBtnVybZar->nextInFocusChain(); w != BitBtnVybZar; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(reason);
+            return;
+        }
+    }
+}
+
+bool DeviceSlots::tabsFromSlot(QObject *watched, const QKeyEvent *key)
+{
+    // Tab goes through the slots to "Výběr" at the slot where the next device goes (the first
+    // empty one), so that "Výběr" chooses for the slot marked last; from "Výběr" it goes on to
+    // the next slot, and after the last slot out of the frame. Shift+Tab from "Výběr" goes back
+    // to its slot. Enter or F4 in a slot chooses for it at once, as a double-click does.
+    const int n = DeviceSlotNo;
+    if (n < 1 || n > kSlots)
+        return false;
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F4)
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) && watched == slot(n)) {
+        BitBtnVybZarClick();
+        return true;
+    }
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if (!back && key->key() != Qt::Key_Tab)
+        return false;
+    if (watched == BitBtnVybZar) {
+        if (back)
+            slot(n)->setFocus(Qt::BacktabFocusReason);
+        else if (n < kSlots)
+            slot(n + 1)->setFocus(Qt::TabFocusReason);
+        else
+            focusAfterFrame(Qt::TabFocusReason);
+        return true;
+    }
+    if (back || watched != slot(n))
+        return false;
+    if (n == firstEmptySlot() && BitBtnVybZar->isVisible())
+        BitBtnVybZar->setFocus(Qt::TabFocusReason);
+    else if (n < kSlots)
+        slot(n + 1)->setFocus(Qt::TabFocusReason);
+    else
+        focusAfterFrame(Qt::TabFocusReason);
+    return true;
 }
 
 QString DeviceSlots::deviceType() const

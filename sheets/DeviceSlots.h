@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QKeyEvent;
 class QPushButton;
 
 namespace store {
@@ -25,7 +26,9 @@ class TFormVyberNad;
 // others grey) and shows "Výběr"; leaving it fills it with leading zeros and, unless the focus
 // went to "Výběr", unmarks it. "Výběr" or a double-click on a slot chooses a device of the
 // record's establishment from the device picker; a device of another source than the record's
-// CisZar32 is refused with its message.
+// CisZar32 is refused with its message. From the keyboard: Tab stops at "Výběr" after the first
+// empty slot (where the next device goes) and goes on from it to the next slot, so that "Výběr"
+// chooses for the slot marked last; Enter or F4 in any slot chooses for that slot.
 class DeviceSlots : public QGroupBox
 {
     Q_OBJECT
@@ -68,6 +71,9 @@ protected:
 private:
     QString deviceType() const;
     bool holdsFocus(const QWidget *widget) const;
+    bool tabsFromSlot(QObject *watched, const QKeyEvent *key);
+    int firstEmptySlot() const;
+    void focusAfterFrame(Qt::FocusReason reason);
     void leaveFrame();
 
     QPointer<store::DbfTable> m_table;

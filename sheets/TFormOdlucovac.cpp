@@ -92,8 +92,13 @@ void TFormOdlucovac::buildForm()
         connect(built.at(0).tree, &QPushButton::clicked, this, p.click);
         ui::DBEdit *efficiency = built.at(1).edit;
         DBEditMax100[i] = efficiency;
-        // What the user types is checked; a record shown or loaded keeps what it holds.
+        // What the user types is checked; a record shown or loaded keeps what it holds. A lone
+        // decimal point waits for its digits while the edit is being typed into.
         connect(efficiency, &QLineEdit::textEdited, this, [this, efficiency] { DBEditMax100Change(efficiency); });
+        connect(efficiency, &ui::DBEdit::exited, this, [this, efficiency] {
+            if (efficiency->text() == u".")
+                checkEfficiency(efficiency);
+        });
     }
 
     r.add({
@@ -110,13 +115,18 @@ void TFormOdlucovac::Dbf1NewRecord()
 
 bool TFormOdlucovac::Dbf1BeforePost()
 {
-    // The control being left runs its exit checks: a bad year takes the focus back.
+    // The control being left runs its exit checks: a bad year takes the focus back and says why.
+    m_yearReported = false;
     navigator()->setFocus(Qt::OtherFocusReason);
     ui::PadThreeDigits(DBEditCisOdl);
-    // Right after a message box closes the application may report no focus at all on X11;
-    // the window knows which of its controls has it.
-    if (focusWidget() == DBEdit7)
+    // The year itself refuses the post, whichever way the record is left (the list, a key,
+    // "Seřadit", closing) and wherever the focus is: the focus may have left the year before
+    // (clicking the list), or never have been in it.
+    if (!store::CheckYear(DBEdit7->text())) {
+        if (!m_yearReported)
+            DBEdit7Exit();
         return false;
+    }
     return ui::CheckIdf(establishmentRow().edit);
 }
 
@@ -124,11 +134,19 @@ void TFormOdlucovac::DBEdit7Exit()
 {
     if (store::CheckYear(DBEdit7->text()))
         return;
+    m_yearReported = true;
     ui::Dialogs::error(this, store::kYearMessage);
     DBEdit7->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormOdlucovac::DBEditMax100Change(ui::DBEdit *edit)
+{
+    if (edit->text() == u".")
+        return;
+    checkEfficiency(edit);
+}
+
+void TFormOdlucovac::checkEfficiency(ui::DBEdit *edit)
 {
     const store::EfficiencyFault fault = store::CheckEfficiency(edit->text());
     if (fault == store::EfficiencyFault::None)
@@ -138,6 +156,9 @@ void TFormOdlucovac::DBEditMax100Change(ui::DBEdit *edit)
     ui::Dialogs::error(this, fault == store::EfficiencyFault::NotANumber ? store::kEfficiencyNumberMessage
                                                                          : store::kEfficiencyLimitMessage);
     edit->clear();
+    // Emptied also when the text was stored already (a lone "." checked on leaving).
+    if (Dbf1->isEditing())
+        Dbf1->setValue(edit->field(), QString());
     edit->setFocus(Qt::OtherFocusReason);
 }
 

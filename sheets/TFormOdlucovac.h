@@ -45,9 +45,11 @@ protected:
 
 private:
     void pickPollutant(const QString &field);
+    void checkEfficiency(ui::DBEdit *edit);
 
     ui::TFormVyberCis *m_picker;
     store::DbfTable *m_establishments;
+    bool m_yearReported = false; // the year's message was shown during the post being checked
 };
 
 } // namespace sheets

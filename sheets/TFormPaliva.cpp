@@ -219,8 +219,9 @@ void TFormPaliva::buildForm()
     connect(DBEdit13_1, &DBEdit::exited, this, &TFormPaliva::DBEdit13_1Exit);
     for (DBEdit *e : {DBEdit11, DBEdit12_1, DBEdit13_1})
         e->installEventFilter(this);
-    DBEdit9->installEventFilter(this);
-    DBEdit17->installEventFilter(this);
+    // Only a key that changes the consumption counts: Tab and Shift passing through do not.
+    connect(DBEdit9, &QLineEdit::textEdited, this, &TFormPaliva::DBEdit9KeyDown);
+    connect(DBEdit17, &QLineEdit::textEdited, this, &TFormPaliva::DBEdit17KeyDown);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormPaliva::BitBtn1Click);
     connect(BitBtnKopie, &QPushButton::clicked, this, &TFormPaliva::BitBtnKopieClick);
 
@@ -475,12 +476,6 @@ bool TFormPaliva::eventFilter(QObject *watched, QEvent *event)
                     DBEdit13_1Enter();
             }
         }
-    }
-    if (event->type() == QEvent::KeyPress) {
-        if (watched == DBEdit9)
-            DBEdit9KeyDown();
-        else if (watched == DBEdit17)
-            DBEdit17KeyDown();
     }
     return ui::SheetFrame::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "ui/DBNavigator.h"
 #include "ui/FormRows.h"
 #include "ui/ScreenRows.h"
+#include "ui/UnsavedEdit.h"
 
 #include "store/DbfTable.h"
 
@@ -23,6 +24,7 @@ TFormProvozovatel::TFormProvozovatel(store::DbfTable *table, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormProvozovatel"));
     setWindowTitle(QStringLiteral("A. Provozovatel"));
+    m_unsaved = new ui::UnsavedEdit(this, table);
 }
 
 void TFormProvozovatel::setVisible(bool visible)
@@ -79,6 +81,7 @@ void TFormProvozovatel::ensureBuilt()
     layout->addStretch();
     layout->addLayout(bottom);
     setFixedSize(sizeHint().expandedTo(QSize(760, 0)));
+    m_unsaved->watchEdits();
 }
 
 void TFormProvozovatel::showEvent(QShowEvent *event)
@@ -90,7 +93,9 @@ void TFormProvozovatel::showEvent(QShowEvent *event)
 
 void TFormProvozovatel::done(int result)
 {
-    // Closing the screen discards what was not saved.
+    // An edit in progress is saved, dropped or kept open as the user answers.
+    if (!m_unsaved->closing())
+        return;
     if (Dbf1 && Dbf1->isOpen())
         Dbf1->cancel();
     QDialog::done(result);
@@ -98,7 +103,12 @@ void TFormProvozovatel::done(int result)
 
 void TFormProvozovatel::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    // Esc cancels the edit (the navigator's key); with no edit left it closes the screen.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return;
     QDialog::keyPressEvent(event);
 }

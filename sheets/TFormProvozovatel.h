@@ -9,13 +9,15 @@ class DbfTable;
 namespace ui {
 class DBEdit;
 class DBNavigator;
+class UnsavedEdit;
 }
 
 namespace sheets {
 
 // Sheet A, the operator: the one record of table -1. Its table rules (the receiving
 // department's e-mail, the version and the year) act on every new record and every save, also
-// while this screen is hidden; they belong to the table (store::operator_rules).
+// while this screen is hidden; they belong to the table (store::operator_rules). Closing it with
+// an edit in progress asks whether to save it (ui::UnsavedEdit).
 class TFormProvozovatel : public QDialog
 {
     Q_OBJECT
@@ -44,6 +46,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    ui::UnsavedEdit *m_unsaved;
 };
 
 } // namespace sheets

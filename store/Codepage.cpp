@@ -128,6 +128,7 @@ const Encoder &encoder1250()
 
 QString fromCp852(QByteArrayView bytes) { return decode(bytes, kCp852High); }
 QByteArray toCp852(QStringView text) { return encode(text, encoder852()); }
+QString asCp852(QStringView text) { return fromCp852(toCp852(text)); }
 QString fromCp1250(QByteArrayView bytes) { return decode(bytes, kCp1250High); }
 QByteArray toCp1250(QStringView text) { return encode(text, encoder1250()); }
 

@@ -16,6 +16,10 @@ QString fromCp852(QByteArrayView bytes);
 // typographic spaces as ' '), and as '?' where there is none.
 QByteArray toCp852(QStringView text);
 
+// The text as a table keeps it: each character code page 852 lacks as the text toCp852 writes
+// for it. An edit shows what it will store, in the width of its field.
+QString asCp852(QStringView text);
+
 QString fromCp1250(QByteArrayView bytes);
 // A character with no place in Windows-1250 is written as toCp852 writes it.
 QByteArray toCp1250(QStringView text);

@@ -6,6 +6,11 @@
 #include "Paths.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace store::config {
 
@@ -44,10 +49,19 @@ QString configPath()
     return paths::resolve(paths::inProgramDir(QStringLiteral("VELTCfg.txt")));
 }
 
+namespace {
+
+bool writeNumber(const QString &currentIC, int *err)
+{
+    return io::writeFileWhole(configPath(), codepage::toCp1250(currentIC) + "\r\n", err);
+}
+
+} // namespace
+
 bool writeCurrentIC(const QString &currentIC, QString *error)
 {
     int err = 0;
-    if (!io::writeFileWhole(configPath(), codepage::toCp1250(currentIC) + "\r\n", &err)) {
+    if (!writeNumber(currentIC, &err)) {
         if (error)
             *error = QStringLiteral("Konfigurační soubor \"%1\" nelze zapsat: %2.").arg(configPath(), reasonText(err));
         return false;
@@ -59,20 +73,28 @@ ReadResult readCurrentIC()
 {
     ReadResult result;
     const QString path = configPath();
-    if (!QFile::exists(path)) {
-        QString error;
-        if (!writeCurrentIC(kFreshIC, &error)) {
-            result.error = QStringLiteral("Konfigurační soubor \"%1\" nelze vytvořit. Program se "
+    if (!QFileInfo::exists(path)) {
+        int err = 0;
+        if (!writeNumber(kFreshIC, &err)) {
+            result.error = QStringLiteral("Konfigurační soubor \"%1\" nelze vytvořit: %2. Program se "
                                           "spustí bez databáze.")
-                               .arg(path);
+                               .arg(path, reasonText(err));
             return result;
         }
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Konfigurační soubor \"%1\" nelze přečíst. Program se "
+    const int fd = io::openExisting(path, O_RDONLY);
+    struct stat st {};
+    QString reason;
+    if (fd < 0)
+        reason = reasonText(errno);
+    else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        reason = kindText(st.st_mode);
+    QFile file;
+    if (!reason.isEmpty() || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        io::closeFile(fd);
+        result.error = QStringLiteral("Konfigurační soubor \"%1\" nelze přečíst: %2. Program se "
                                       "spustí bez databáze.")
-                           .arg(path);
+                           .arg(path, reason);
         return result;
     }
     QByteArray line = file.readLine(4096);

@@ -3,16 +3,18 @@
 #include "Config.h"
 #include "DbfFormat.h"
 #include "FileIo.h"
+#include "Journal.h"
 #include "OperatorRules.h"
 #include "Paths.h"
 #include "Schemas.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QVariant>
 
 #include <cerrno>
-#include <cstdio>
+#include <sys/stat.h>
 
 namespace store {
 
@@ -110,6 +112,15 @@ QString Database::tablePath(int n) const
 
 QString Database::OpenDatabase()
 {
+    // Until a switch to a new database is finished, the tables in Data may belong to two
+    // databases: none is opened.
+    if (QFileInfo::exists(switchJournalPath())) {
+        m_available.fill(false);
+        if (onMenuUpdate)
+            onMenuUpdate();
+        return QStringLiteral("Přechod na novou databázi nebyl dokončen, databázi proto nelze otevřít. Spusťte "
+                              "program znovu, přechod se při spuštění dokončí.");
+    }
     paths::ensureDir(dataDir());
     QList<OpenFailure> failures;
     for (int n = 1; n <= kTables; ++n) {
@@ -157,6 +168,11 @@ QString Database::newDatabaseDir() const
     return paths::inProgramDir(QStringLiteral("DataNova"));
 }
 
+QString Database::switchJournalPath()
+{
+    return paths::resolve(paths::inProgramDir(QStringLiteral("DataNova\\Prechod.txt")));
+}
+
 QString Database::newTablePath(int n) const
 {
     return paths::resolve(newDatabaseDir()) + u'/' + m_newIC + QStringLiteral("-%1.dbf").arg(n);
@@ -165,15 +181,26 @@ QString Database::newTablePath(int n) const
 bool Database::beginNewDatabase(const QString &newIC, QString *error)
 {
     CloseTables();
-    m_newIC = newIC.left(10);
-    const QString work = paths::resolve(newDatabaseDir());
-    // What an interrupted run may have left there is no part of any database.
-    QDir(work).removeRecursively();
-    if (!QDir().mkpath(work)) {
+    // A switch that could not be finished is finished first, by the next start: its work
+    // folder holds what Data still lacks.
+    if (QFileInfo::exists(switchJournalPath())) {
         if (error)
-            *error = QStringLiteral("Pracovní adresář \"%1\" pro novou databázi nelze vytvořit.").arg(work);
+            *error = QStringLiteral("Předchozí přechod na novou databázi nebyl dokončen. Spusťte program znovu, přechod "
+                                    "se při spuštění dokončí; databáze nebyla změněna.");
         return false;
     }
+    m_newIC = newIC.left(10);
+    m_newIsEmpty = false;
+    const QString work = paths::resolve(newDatabaseDir());
+    // What an interrupted run may have left there is no part of any database.
+    io::removeTree(work);
+    if (!io::makeDirectory(work)) {
+        const int err = errno;
+        if (error)
+            *error = QStringLiteral("Pracovní adresář \"%1\" pro novou databázi nelze vytvořit: %2.").arg(work, reasonText(err));
+        return false;
+    }
+    io::syncDirectory(paths::programDir());
     return true;
 }
 
@@ -185,7 +212,9 @@ bool Database::writeNewTable(int n, const QList<QByteArray> &records, QString *e
 void Database::abandonNewDatabase()
 {
     CloseTables();
-    QDir(paths::resolve(newDatabaseDir())).removeRecursively();
+    // A switch whose journal is written is no longer given up: the next start finishes it.
+    if (!QFileInfo::exists(switchJournalPath()))
+        io::removeTree(paths::resolve(newDatabaseDir()));
     m_newIC.clear();
     OpenDatabase();
 }
@@ -200,13 +229,33 @@ bool Database::installNewDatabase(QString *error)
     CloseTables();
     if (!paths::ensureDir(dataDir()))
         return fail(QStringLiteral("Adresář \"%1\" nelze vytvořit.").arg(paths::resolve(dataDir())));
+    const QString data = paths::resolve(dataDir());
+    const QString work = paths::resolve(newDatabaseDir());
+    const QString program = paths::programDir();
+    // The journal names its files from the program directory.
+    const auto relative = [&program](const QString &path) {
+        return path.startsWith(program) ? path.mid(program.size()) : path;
+    };
 
+    journal::Journal change;
+    change.kind = m_newIsEmpty ? QStringLiteral("nova") : QStringLiteral("nacteni");
+    change.note = m_newIC;
     QStringList targets;
     for (int n = 1; n <= kTables; ++n) {
-        const QString work = newTablePath(n);
-        if (!QFile::exists(work))
-            return fail(QStringLiteral("Tabulka \"%1\" nové databáze chybí.").arg(work));
+        const QString source = newTablePath(n);
+        if (!QFile::exists(source))
+            return fail(QStringLiteral("Tabulka \"%1\" nové databáze chybí.").arg(source));
         targets.append(paths::resolve(dataDir() + u'\\' + m_newIC + QStringLiteral("-%1.dbf").arg(n)));
+        change.steps.append({journal::Step::Rename, relative(source), relative(targets.last())});
+    }
+    // The tables move by rename, which cannot cross from one disk to another.
+    struct stat a {};
+    struct stat b {};
+    if (::stat(QFile::encodeName(work).constData(), &a) == 0 && ::stat(QFile::encodeName(data).constData(), &b) == 0
+        && a.st_dev != b.st_dev) {
+        return fail(QStringLiteral("Adresář \"%1\" leží na jiném disku než adresář programu \"%2\"; novou databázi "
+                                   "do něj nelze přesunout. Databáze nebyla změněna.")
+                        .arg(data, program));
     }
     QStringList previous;
     for (int n = 1; n <= kTables; ++n) {
@@ -216,33 +265,40 @@ bool Database::installNewDatabase(QString *error)
     for (const QString &path : targets + previous) {
         if (io::heldElsewhere(path))
             return fail(heldMessage(path));
-    }
-
-    // The number first: should anything below fail, the configuration still names a database
-    // that exists, the previous one, which is then named again.
-    const QString oldIC = m_currentIC;
-    QString message;
-    if (!config::writeCurrentIC(m_newIC, &message))
-        return fail(message + QStringLiteral(" Databáze nebyla změněna."));
-
-    for (int n = 1; n <= kTables; ++n) {
-        const QString work = newTablePath(n);
-        if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(targets.at(n - 1)).constData()) != 0) {
-            const int err = errno;
-            if (n == 1)
-                config::writeCurrentIC(oldIC);
-            return fail(QStringLiteral("Tabulku \"%1\" nové databáze nelze přesunout do \"%2\": %3.")
-                            .arg(work, targets.at(n - 1), reasonText(err)));
+        const QFileInfo existing(path);
+        if (existing.exists() && !existing.isFile()) {
+            return fail(QStringLiteral("Místo tabulky \"%1\" je adresář nebo jiný soubor, který tabulkou nahradit nelze. "
+                                       "Databáze nebyla změněna.")
+                            .arg(path));
         }
     }
-    io::syncDirectory(paths::resolve(dataDir()));
 
-    // The tables of the database opened last go, unless they were the ones just replaced.
+    // The configuration names the new number only once its tables are in place; the tables of
+    // the database opened last go after it, unless they were the ones just replaced.
+    const QString oldIC = m_currentIC;
     if (m_newIC != oldIC)
-        DeleteDatabase();
-    for (const QString &target : std::as_const(targets))
-        paths::removeFile(target.left(target.size() - 3) + QStringLiteral("dbt"));
-    QDir(paths::resolve(newDatabaseDir())).removeRecursively();
+        change.steps.append({journal::Step::Config, m_newIC, QString()});
+    for (int n = 1; n <= kTables; ++n) {
+        const QString name = table(n).fileName();
+        if (m_newIC != oldIC && !name.isEmpty()) {
+            const QString path = table(n).filePath();
+            change.steps.append({journal::Step::Remove, relative(path), QString()});
+            change.steps.append({journal::Step::Remove, relative(path.left(path.size() - 3) + QStringLiteral("dbt")), QString()});
+        }
+        const QString &target = targets.at(n - 1);
+        change.steps.append({journal::Step::Remove, relative(target.left(target.size() - 3) + QStringLiteral("dbt")), QString()});
+    }
+
+    // From the journal on, the change is made whole: should the program stop part-way, the next
+    // start carries the journal out again.
+    QString message;
+    if (!journal::write(switchJournalPath(), change, &message))
+        return fail(message + QStringLiteral(" Databáze nebyla změněna."));
+    if (!journal::carryOut(program, change.steps, &message)) {
+        return fail(message + QStringLiteral(" Přechod na novou databázi se dokončí při příštím spuštění "
+                                             "programu."));
+    }
+    finishSwitch();
     m_currentIC = m_newIC;
     m_newIC.clear();
     const QString failures = OpenDatabase();
@@ -251,10 +307,18 @@ bool Database::installNewDatabase(QString *error)
     return true;
 }
 
+void Database::finishSwitch()
+{
+    journal::remove(switchJournalPath());
+    io::removeTree(paths::resolve(paths::inProgramDir(QStringLiteral("DataNova"))));
+    io::syncDirectory(paths::programDir());
+}
+
 bool Database::CreateEmptyDatabase(const QString &newIC, QString *error)
 {
     QString message;
     bool ok = beginNewDatabase(newIC, &message);
+    m_newIsEmpty = true;
     if (ok) {
         // The one operator record, with the operator table's defaults and save rule.
         DbfTable operatorTable;

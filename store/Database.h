@@ -57,26 +57,34 @@ public:
     // A new database is written whole in the work folder beside Data, table by table, and takes
     // the place of the current one only when all eight tables are complete. Until then nothing
     // in Data or in the configuration changes.
-    // Closes the tables and makes the work folder empty for the new database of the number.
+    // Closes the tables and makes the work folder empty for the new database of the number;
+    // refused while a switch that could not be finished waits for the next start.
     bool beginNewDatabase(const QString &newIC, QString *error);
     // Where table -n of the new database is written (for a table object that fills it).
     QString newTablePath(int n) const;
     // Writes table -n of the new database with these records (each with its deletion mark).
     bool writeNewTable(int n, const QList<QByteArray> &records, QString *error);
     // Puts the eight new tables in the place of the database opened last, makes the number the
-    // current one (in the configuration first, when it changes), deletes the previous tables of
-    // another number and opens the database. Refused, with nothing changed, while another
-    // program holds a table that this would delete or replace.
+    // current one (in the configuration, once the tables are in place), deletes the previous
+    // tables of another number and opens the database. The change is one step: a journal of it is
+    // written first, and a start after a run stopped part-way finishes it (recovery::atStart).
+    // Refused, with nothing changed, while another program holds a table that this would
+    // delete or replace.
     bool installNewDatabase(QString *error);
     // Gives up the new database: the work folder is removed, the previous database reopened.
     void abandonNewDatabase();
     QString newDatabaseDir() const;
+    // The journal of a switch to a new database, in its work folder.
+    static QString switchJournalPath();
+    // Removes the journal and the work folder of a switch that is complete.
+    static void finishSwitch();
 
 private:
     std::array<std::unique_ptr<DbfTable>, kTables> m_tables;
     std::array<bool, kTables> m_available {};
     QString m_currentIC;
     QString m_newIC; // the number of the database being made
+    bool m_newIsEmpty = false; // a new empty database, not a load
 
 };
 

@@ -28,17 +28,37 @@ QString headerLengthTooShort(const QString &path, qint64 headerLength, qint64 fi
 
 QString recordCountWarning(const QString &path, qint64 declared, qint64 held)
 {
-    if (declared > held) {
-        return QStringLiteral("Tabulka \"%1\" je poškozená: hlavička uvádí %2, v souboru je jich jen %3. "
-                              "Záznamy na konci tabulky chybějí nebo jsou nečitelné. Tabulka se otevře se "
-                              "záznamy, které v souboru jsou; chybějící záznamy obnovíte načtením zálohy "
-                              "databáze (NAČÍST DATABÁZI).")
-            .arg(path, czech::recordsText(declared), QString::number(held));
-    }
-    return QStringLiteral("Hlavička tabulky \"%1\" uvádí %2, v souboru jich je %3: zápis posledních záznamů "
-                          "nebyl dokončen. Tabulka se otevře se všemi záznamy souboru; zkontrolujte její "
-                          "poslední záznamy, a jsou-li chybné, obnovte databázi ze zálohy (NAČÍST DATABÁZI).")
+    return QStringLiteral("Tabulka \"%1\" je poškozená: hlavička uvádí %2, v souboru je jich jen %3. "
+                          "Záznamy na konci tabulky chybějí nebo jsou nečitelné. Tabulka se otevře se "
+                          "záznamy, které v souboru jsou; chybějící záznamy obnovíte načtením zálohy "
+                          "databáze (NAČÍST DATABÁZI).")
         .arg(path, czech::recordsText(declared), QString::number(held));
+}
+
+namespace {
+
+QString unfinishedRecords(const QString &path, qint64 records)
+{
+    return QStringLiteral("Za posledním uloženým záznamem tabulky \"%1\" zůstal v souboru nedokončený zápis (%2): "
+                          "program byl ukončen, když záznam ukládal, a uložení nikdy neohlásil. Tabulka se "
+                          "otevře bez tohoto zápisu, se všemi uloženými záznamy.")
+        .arg(path, czech::recordsText(records));
+}
+
+} // namespace
+
+QString unfinishedRecordsQuestion(const QString &path, qint64 records)
+{
+    return unfinishedRecords(path, records)
+           + QStringLiteral("\n\nOdstranit nedokončený zápis ze souboru? Ano: tabulka se opraví a zpráva se již "
+                            "neobjeví. Ne: soubor zůstane, jak je (například abyste si jej nejprve zkopírovali), "
+                            "a zpráva se objeví znovu při příštím spuštění programu; při dalším uložení záznamu "
+                            "do této tabulky se zápis přepíše.");
+}
+
+QString unfinishedRecordsWarning(const QString &path, qint64 records)
+{
+    return unfinishedRecords(path, records);
 }
 
 } // namespace store::dbf

@@ -102,6 +102,8 @@ namespace store {
 
 // A system error number in the user's words ("soubor neexistuje").
 QString reasonText(int err);
+// What a path that is no ordinary file is, from its st_mode ("jde o adresář", "jde o rouru ...").
+QString kindText(unsigned mode);
 
 namespace dbf {
 
@@ -110,8 +112,12 @@ namespace dbf {
 QString headerLengthPastEnd(const QString &path, qint64 headerLength, qint64 fileSize);
 // The header declares a length too short for its field descriptors.
 QString headerLengthTooShort(const QString &path, qint64 headerLength, qint64 fields);
-// The header's record count differs from what the file holds; what it means and what to do.
+// The header counts more records than the file holds; what it means and what to do.
 QString recordCountWarning(const QString &path, qint64 declared, qint64 held);
+// Whole records beyond the header's count: a post that never finished. The question whether to
+// remove them from the file, and the warning for a table that is only read.
+QString unfinishedRecordsQuestion(const QString &path, qint64 records);
+QString unfinishedRecordsWarning(const QString &path, qint64 records);
 
 } // namespace dbf
 

@@ -9,6 +9,7 @@
 #include "TableWriter.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -40,6 +41,20 @@ std::function<void(const QString &)> &warningHandler()
 {
     static std::function<void(const QString &)> handler;
     return handler;
+}
+
+std::function<bool(const QString &)> &repairHandler()
+{
+    static std::function<bool(const QString &)> handler;
+    return handler;
+}
+
+// The files whose unfinished records the user has been asked about in this run: the question
+// comes once, not at every opening of the table.
+QSet<QString> &askedAboutUnfinished()
+{
+    static QSet<QString> asked;
+    return asked;
 }
 
 void putDate(char *p)
@@ -295,12 +310,49 @@ bool DbfTable::parseHeader(const QByteArray &bytes, QString *error, QStringList 
                              .arg(declaredRecordLength)
                              .arg(m_recordLength));
     }
-    const qint64 computedCount = (size - headerLength) / m_recordLength;
-    if (qint64(declaredCount) != computedCount)
-        warnings->append(recordCountWarning(path, declaredCount, computedCount));
+    // The header's count names the records that are whole: an append writes its record first
+    // and counts it only once the record is on the disk. Records beyond the count are a post
+    // that never finished, and are not shown; fewer records than counted are a file cut short,
+    // whose whole records are shown.
+    const qint64 held = (size - headerLength) / m_recordLength;
+    qint64 count = declaredCount;
+    m_unfinished = 0;
+    if (qint64(declaredCount) > held) {
+        warnings->append(recordCountWarning(path, declaredCount, held));
+        count = held;
+    } else {
+        m_unfinished = held - qint64(declaredCount);
+    }
     m_headerLength = headerLength;
-    m_recordTotal = int(std::min<qint64>(computedCount, std::numeric_limits<int>::max() / 2));
+    m_recordTotal = int(std::min<qint64>(count, std::numeric_limits<int>::max() / 2));
     return true;
+}
+
+void DbfTable::offerRepair(const struct stat &st)
+{
+    const qint64 unfinished = m_unfinished;
+    m_unfinished = 0;
+    if (unfinished <= 0)
+        return;
+    const QString path = filePath();
+    const QString key = path + u':' + QString::number(st.st_ino) + u':' + QString::number(st.st_size);
+    if (askedAboutUnfinished().contains(key))
+        return;
+    askedAboutUnfinished().insert(key);
+    if (m_readOnly) {
+        if (warningHandler())
+            warningHandler()(dbf::unfinishedRecordsWarning(path, unfinished));
+        return;
+    }
+    if (!repairHandler() || !repairHandler()(dbf::unfinishedRecordsQuestion(path, unfinished)))
+        return;
+    // The file ends after the records counted, with its end byte.
+    const qint64 end = qint64(m_headerLength) + qint64(m_recordTotal) * m_recordLength;
+    if (io::writeInPlace(m_fd, end, &kEndByte, 1) && io::truncateFile(m_fd, end + 1) && io::syncData(m_fd))
+        return;
+    const int err = errno;
+    if (warningHandler())
+        warningHandler()(QStringLiteral("Tabulku \"%1\" se nepodařilo opravit: %2.").arg(path, reasonText(err)));
 }
 
 bool DbfTable::open()
@@ -311,19 +363,30 @@ bool DbfTable::open()
     m_errorCode = 0;
     const QString path = filePath();
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), (m_readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    // A table that is a link out of the program directory would have the program write into a
+    // file it has no business with.
+    if (!m_readOnly && paths::leadsOutsideProgramDir(path)) {
+        return fail(QStringLiteral("Tabulka \"%1\" je symbolický odkaz na soubor mimo adresář programu (\"%2\"). "
+                                   "Program takovou tabulku neotevře, aby nezapisoval do cizího souboru; "
+                                   "zkopírujte tabulku do adresáře \"%3\".")
+                        .arg(path, paths::realFile(path), paths::programDir()),
+                    ELOOP);
+    }
+    const int fd = io::openExisting(path, m_readOnly ? O_RDONLY : O_RDWR);
     if (fd < 0) {
         const int err = errno;
         return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(err)), err);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, reasonText(EISDIR)), EISDIR);
+        const unsigned mode = st.st_mode;
+        io::closeFile(fd);
+        return fail(QStringLiteral("Tabulku \"%1\" nelze otevřít: %2.").arg(path, kindText(mode)),
+                    S_ISDIR(mode) ? EISDIR : EINVAL);
     }
     if (::flock(fd, (m_readOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         const int err = errno;
-        ::close(fd);
+        io::closeFile(fd);
         if (err == EWOULDBLOCK)
             return fail(QStringLiteral("Tabulku \"%1\" právě používá jiný program. Zavřete jej a "
                                        "akci opakujte.")
@@ -358,7 +421,7 @@ bool DbfTable::open()
     if (!parseHeader(bytes, &error, &warnings)) {
         bytes.clear();
         m_map.unmap();
-        ::close(fd);
+        io::closeFile(fd);
         m_fields = previous;
         rebuildFieldIndex();
         return fail(error);
@@ -400,6 +463,7 @@ bool DbfTable::open()
         if (warningHandler())
             warningHandler()(w);
     }
+    offerRepair(st);
     emitDataSetChanged();
     emit stateChanged();
     emit afterScroll();
@@ -420,16 +484,16 @@ bool DbfTable::releaseFile()
         putU16(h + 10, quint32(m_recordLength));
         const qint64 end = qint64(m_headerLength) + qint64(m_recordTotal) * m_recordLength;
         ok = writeAt(1, h + 1, 11) && writeAt(end, &kEndByte, 1);
-        if (::ftruncate(m_fd, off_t(end + 1)) != 0) {
-            // A longer file still ends its records with the end byte; nothing more to do.
-        }
+        // A longer file (records that never finished) ends after the records counted; should the
+        // cut fail, the end byte still ends them.
+        io::truncateFile(m_fd, end + 1);
         if (!io::syncData(m_fd) && ok) {
             const int err = errno;
             ok = fail(QStringLiteral("Tabulku \"%1\" se nepodařilo uložit na disk: %2.").arg(filePath(), reasonText(err)),
                       err);
         }
     }
-    ::close(m_fd); // releases the lock
+    io::closeFile(m_fd); // releases the lock
     m_fd = -1;
     return ok;
 }
@@ -683,6 +747,16 @@ bool DbfTable::setValue(QStringView name, const QString &value)
     return setValue(index, value);
 }
 
+bool DbfTable::hasChanges() const
+{
+    if (m_state == State::Insert)
+        return true;
+    if (m_state != State::Edit || m_row < 0)
+        return false;
+    const char *stored = m_data.constData() + m_headerLength + qsizetype(m_live.at(m_row)) * m_recordLength;
+    return m_buffer.size() != m_recordLength || std::memcmp(m_buffer.constData(), stored, size_t(m_recordLength)) != 0;
+}
+
 bool DbfTable::edit()
 {
     if (!checkActive())
@@ -764,14 +838,11 @@ void DbfTable::restoreEnd(qint64 end)
 {
     // After a write that failed part-way the file ends where it ended before, with its end byte;
     // the bytes overwritten lie within the old length, so this needs no new room on the disk.
-    if (::ftruncate(m_fd, off_t(end + 1)) == 0) {
-        while (::pwrite(m_fd, &kEndByte, 1, off_t(end)) < 0 && errno == EINTR) {
-        }
-    }
+    if (io::truncateFile(m_fd, end + 1))
+        io::writeInPlace(m_fd, end, &kEndByte, 1);
     char h[4];
     putU32(h, quint32(m_recordTotal));
-    while (::pwrite(m_fd, h, sizeof h, 4) < 0 && errno == EINTR) {
-    }
+    io::writeInPlace(m_fd, 4, h, sizeof h);
 }
 
 bool DbfTable::post()
@@ -794,12 +865,14 @@ bool DbfTable::post()
         const qint64 offset = qint64(m_headerLength) + qint64(m_recordTotal) * m_recordLength;
         QByteArray out = m_buffer;
         out.append(kEndByte);
-        // The header's count goes with the record, so that the file is a whole table after every
-        // post, and both are on the disk before the post returns.
+        // The record and its end byte go to the disk first, and only then the header's count
+        // that names it: however the program or the power stops, the count names whole records,
+        // and both are on the disk before the post returns.
         char h[7];
         putDate(h);
         putU32(h + 3, quint32(m_recordTotal + 1));
-        if (!writeAt(offset, out.constData(), out.size()) || !writeAt(1, h, sizeof h) || !syncPost()) {
+        if (!writeAt(offset, out.constData(), out.size()) || !syncPost() || !writeAt(1, h, sizeof h)
+            || !syncPost()) {
             restoreEnd(offset);
             return false;
         }
@@ -923,6 +996,12 @@ void DbfTable::setEditMask(QStringView field, const QString &mask)
 void DbfTable::setWarningHandler(std::function<void(const QString &)> handler)
 {
     warningHandler() = std::move(handler);
+}
+
+void DbfTable::setRepairHandler(std::function<bool(const QString &question)> handler)
+{
+    repairHandler() = std::move(handler);
+    askedAboutUnfinished().clear();
 }
 
 } // namespace store

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+struct stat;
+
 namespace store {
 
 // One field of a dBase III table. The sheet tables use character fields only.
@@ -112,6 +114,9 @@ public:
 
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // Whether the record being edited holds other values than the stored one (passing through
+    // an edit can put a record into editing unchanged); a new record always does.
+    bool hasChanges() const;
     // Puts the current record into editing; on a table without records it appends one.
     bool edit();
     // Begins a new record, written at the end of the file when posted.
@@ -160,6 +165,10 @@ public:
 
     // Where the warnings about a damaged header go (the shell shows them in a message box).
     static void setWarningHandler(std::function<void(const QString &)> handler);
+    // Asks whether to remove from the file the records of a post that never finished (beyond
+    // the header's count; they are never shown). Asked once a run for each such file; without
+    // a handler the file stays as it is.
+    static void setRepairHandler(std::function<bool(const QString &question)> handler);
 
     // The bytes of a table file: header, descriptors, records (each with its deletion mark), end
     // byte. The header's update date is today's.
@@ -196,6 +205,7 @@ private:
     const char *currentRecordData() const;
     bool writeAt(qint64 offset, const char *data, qint64 size);
     bool parseHeader(const QByteArray &bytes, QString *error, QStringList *warnings);
+    void offerRepair(const struct stat &st);
     void rebuildFieldIndex();
     bool releaseFile();
 
@@ -216,6 +226,7 @@ private:
     int m_headerLength = 0;
     int m_recordLength = 0;
     int m_recordTotal = 0;  // records in the file, deleted ones included
+    qint64 m_unfinished = 0; // whole records beyond the header's count, found by open()
     QVector<int> m_live;    // indices (from 0) of the live records, in file order
     int m_row = -1;         // index into m_live of the current record
     bool m_eof = true;

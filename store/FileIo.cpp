@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace store::io {
@@ -19,6 +21,23 @@ namespace {
 
 std::atomic<qint64> g_budget {-1};
 std::atomic<int> g_syncs {0};
+Recorder *g_recorder = nullptr;
+std::mutex g_recorderMutex;
+
+// The recorder takes the steps one at a time, whichever thread makes them (a load writes its
+// tables on threads of their own).
+template <typename Step>
+void record(Step step)
+{
+    const std::lock_guard<std::mutex> lock(g_recorderMutex);
+    if (g_recorder)
+        step(*g_recorder);
+}
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path);
+}
 
 // The bytes the test budget still lets through; all of them when it is off.
 qint64 allowed(qint64 size)
@@ -148,10 +167,9 @@ void setWriteBudgetForTests(qint64 bytes)
     g_budget.store(bytes);
 }
 
-bool syncData(int fd)
+void setRecorderForTests(Recorder *recorder)
 {
-    ++g_syncs;
-    return ::fdatasync(fd) == 0;
+    g_recorder = recorder;
 }
 
 int syncCountForTests()
@@ -159,10 +177,50 @@ int syncCountForTests()
     return g_syncs.load();
 }
 
-bool writeAll(int fd, qint64 offset, const char *data, qint64 size)
+int openExisting(const QString &path, int flags)
+{
+    const int fd = ::open(encoded(path).constData(), flags | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0 && g_recorder)
+        record([&](Recorder &r) { r.opened(fd, encoded(path), false); });
+    return fd;
+}
+
+int createNew(const QString &path)
+{
+    const QByteArray name = encoded(path);
+    if (::unlink(name.constData()) == 0 && g_recorder)
+        record([&](Recorder &r) { r.removed(name); });
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 && g_recorder)
+        record([&](Recorder &r) { r.opened(fd, name, true); });
+    return fd;
+}
+
+bool closeFile(int fd)
+{
+    if (fd < 0)
+        return true;
+    if (g_recorder)
+        record([&](Recorder &r) { r.closed(fd); });
+    return ::close(fd) == 0;
+}
+
+bool syncData(int fd)
+{
+    ++g_syncs;
+    if (::fdatasync(fd) != 0)
+        return false;
+    if (g_recorder)
+        record([&](Recorder &r) { r.synced(fd); });
+    return true;
+}
+
+namespace {
+
+bool writeBytes(int fd, qint64 offset, const char *data, qint64 size, bool budgeted)
 {
     while (size > 0) {
-        const qint64 chunk = allowed(size);
+        const qint64 chunk = budgeted ? allowed(size) : size;
         if (chunk == 0) {
             errno = ENOSPC;
             return false;
@@ -173,6 +231,8 @@ bool writeAll(int fd, qint64 offset, const char *data, qint64 size)
                 continue;
             return false;
         }
+        if (g_recorder)
+            record([&](Recorder &r) { r.wrote(fd, offset, data, n); });
         data += n;
         offset += n;
         size -= n;
@@ -180,41 +240,126 @@ bool writeAll(int fd, qint64 offset, const char *data, qint64 size)
     return true;
 }
 
+} // namespace
+
+bool writeAll(int fd, qint64 offset, const char *data, qint64 size)
+{
+    return writeBytes(fd, offset, data, size, true);
+}
+
+bool writeInPlace(int fd, qint64 offset, const char *data, qint64 size)
+{
+    return writeBytes(fd, offset, data, size, false);
+}
+
+bool truncateFile(int fd, qint64 size)
+{
+    if (::ftruncate(fd, off_t(size)) != 0)
+        return false;
+    if (g_recorder)
+        record([&](Recorder &r) { r.truncated(fd, size); });
+    return true;
+}
+
+bool renamePath(const QString &from, const QString &to)
+{
+    const QByteArray a = encoded(from);
+    const QByteArray b = encoded(to);
+    if (::rename(a.constData(), b.constData()) != 0)
+        return false;
+    if (g_recorder)
+        record([&](Recorder &r) { r.renamed(a, b); });
+    return true;
+}
+
+bool removePath(const QString &path)
+{
+    const QByteArray name = encoded(path);
+    if (::unlink(name.constData()) != 0)
+        return false;
+    if (g_recorder)
+        record([&](Recorder &r) { r.removed(name); });
+    return true;
+}
+
+bool removeDirectory(const QString &path)
+{
+    const QByteArray name = encoded(path);
+    if (::rmdir(name.constData()) != 0)
+        return false;
+    if (g_recorder)
+        record([&](Recorder &r) { r.removedDirectory(name); });
+    return true;
+}
+
+bool makeDirectory(const QString &path)
+{
+    const QByteArray name = encoded(path);
+    if (::mkdir(name.constData(), 0777) == 0) {
+        if (g_recorder)
+            record([&](Recorder &r) { r.madeDirectory(name); });
+        return true;
+    }
+    const int err = errno;
+    struct stat st {};
+    if (err == EEXIST && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
+    errno = err;
+    return false;
+}
+
+bool removeTree(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(encoded(path).constData(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return removePath(path);
+    const QStringList entries = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    bool ok = true;
+    for (const QString &entry : entries)
+        ok = removeTree(path + u'/' + entry) && ok;
+    return removeDirectory(path) && ok;
+}
+
 QString workNameBeside(const QString &path)
 {
     return paths::directoryOf(path) + u'.' + paths::fileNameOf(path) + QStringLiteral(".tmp");
 }
 
-void syncDirectory(const QString &directory)
+bool syncDirectory(const QString &directory)
 {
-    const int fd = ::open(QFile::encodeName(directory.isEmpty() ? QStringLiteral(".") : directory).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray name = encoded(directory);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return false;
+    const bool ok = ::fsync(fd) == 0;
     ::close(fd);
+    if (ok && g_recorder)
+        record([&](Recorder &r) { r.syncedDirectory(name); });
+    return ok;
 }
 
 bool writeFileWhole(const QString &path, const QByteArray &bytes, int *err)
 {
-    const QByteArray temp = QFile::encodeName(workNameBeside(path));
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const QString temp = workNameBeside(path);
+    const int fd = createNew(temp);
     if (fd < 0) {
         *err = errno;
         return false;
     }
     bool ok = writeAll(fd, 0, bytes.constData(), bytes.size()) && syncData(fd);
     int e = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
+    if (!closeFile(fd) && ok) {
         ok = false;
         e = errno;
     }
-    if (ok && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (ok && !renamePath(temp, path)) {
         ok = false;
         e = errno;
     }
     if (!ok) {
-        ::unlink(temp.constData());
+        removePath(temp);
         *err = e;
         return false;
     }
@@ -224,7 +369,7 @@ bool writeFileWhole(const QString &path, const QByteArray &bytes, int *err)
 
 bool heldElsewhere(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;

@@ -4,6 +4,7 @@
 #include "Czech.h"
 #include "DbfTable.h"
 #include "ExchangeOrder.h"
+#include "FileIo.h"
 #include "Paths.h"
 #include "Progress.h"
 
@@ -66,7 +67,9 @@ QString rewriteInOrder(DbfTable &table, const QVector<int> &recNos, Progress *pr
     if (progress)
         progress->setCaption(QStringLiteral("Hotovo."));
 
-    const QString tablePath = table.filePath();
+    // A table that is a link keeps it: the file it leads to is the one replaced, beside itself,
+    // so that the link goes on naming the sorted table.
+    const QString tablePath = paths::realFile(table.filePath());
     const QString buffer = paths::resolve(paths::directoryOf(tablePath) + QStringLiteral("BuffHlp.dbf"));
     const FieldDefs defs = table.fieldDefs();
     QString error;
@@ -78,9 +81,11 @@ QString rewriteInOrder(DbfTable &table, const QVector<int> &recNos, Progress *pr
             .arg(tablePath, colon < 0 ? QStringLiteral(".") : error.mid(colon));
     }
     table.close();
-    // rename() replaces the table in one step: there is no moment without either file.
-    if (std::rename(QFile::encodeName(buffer).constData(), QFile::encodeName(tablePath).constData()) != 0)
+    // rename() replaces the table in one step: there is no moment without either file. Records
+    // posted into the sorted table must not go back with it to the old one after a power cut.
+    if (!io::renamePath(buffer, tablePath))
         error = QStringLiteral("Soubor \"%1\" nelze přejmenovat na \"%2\".").arg(buffer, tablePath);
+    io::syncDirectory(paths::directoryOf(tablePath));
     paths::removeFile(paths::directoryOf(tablePath) + QStringLiteral("BuffHlp.dbt"));
     if (!table.open() && error.isEmpty())
         error = table.errorString();

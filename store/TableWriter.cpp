@@ -20,18 +20,18 @@ constexpr qsizetype kBuffer = 1 << 18;
 TableWriter::~TableWriter()
 {
     if (m_fd >= 0) {
-        ::close(m_fd);
-        ::unlink(m_workName.constData());
+        io::closeFile(m_fd);
+        io::removePath(m_workName);
     }
 }
 
 bool TableWriter::failed(QString *error)
 {
     if (error)
-        *error = QStringLiteral("Tabulku \"%1\" nelze vytvořit: %2.").arg(m_path, reasonText(m_err));
+        *error = errorString();
     if (m_fd >= 0) {
-        ::close(m_fd);
-        ::unlink(m_workName.constData());
+        io::closeFile(m_fd);
+        io::removePath(m_workName);
         m_fd = -1;
     }
     return false;
@@ -41,8 +41,8 @@ bool TableWriter::open(const QString &path, const FieldDefs &defs, QString *erro
 {
     m_path = path;
     m_defs = defs;
-    m_workName = QFile::encodeName(io::workNameBeside(path));
-    m_fd = ::open(m_workName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    m_workName = io::workNameBeside(path);
+    m_fd = io::createNew(m_workName);
     if (m_fd < 0) {
         m_err = errno;
         return failed(error);
@@ -70,6 +70,11 @@ bool TableWriter::flush()
     m_offset += m_buffer.size();
     m_buffer.resize(0);
     return true;
+}
+
+QString TableWriter::errorString() const
+{
+    return m_err == 0 ? QString() : QStringLiteral("Tabulku \"%1\" nelze vytvořit: %2.").arg(m_path, reasonText(m_err));
 }
 
 bool TableWriter::append(const char *record, qsizetype length)
@@ -105,16 +110,16 @@ bool TableWriter::commit(QString *error)
         m_err = errno;
         return failed(error);
     }
-    if (::close(m_fd) != 0) {
+    if (!io::closeFile(m_fd)) {
         m_err = errno;
         m_fd = -1;
-        ::unlink(m_workName.constData());
+        io::removePath(m_workName);
         return failed(error);
     }
     m_fd = -1;
-    if (std::rename(m_workName.constData(), QFile::encodeName(m_path).constData()) != 0) {
+    if (!io::renamePath(m_workName, m_path)) {
         m_err = errno;
-        ::unlink(m_workName.constData());
+        io::removePath(m_workName);
         return failed(error);
     }
     if (m_sync)

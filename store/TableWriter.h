@@ -28,13 +28,15 @@ public:
     // which commit() reports.
     char *appendRecord(qsizetype length);
     bool commit(QString *error);
+    // What failed, naming the table and the cause; empty while nothing has.
+    QString errorString() const;
 
 private:
     bool flush();
     bool failed(QString *error);
 
     QString m_path;
-    QByteArray m_workName;
+    QString m_workName;
     FieldDefs m_defs;
     int m_fd = -1;
     QByteArray m_buffer;

@@ -4,11 +4,9 @@
 #include "store/Database.h"
 #include "store/DbfFormat.h"
 #include "store/DbfTable.h"
+#include "store/FileIo.h"
 #include "store/Paths.h"
 
-#include <QSaveFile>
-
-#include <cerrno>
 
 namespace summary {
 
@@ -48,14 +46,14 @@ bool writeTextFile(const QString &path, const QStringList &lines, QString *error
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += store::codepage::toCp1250(line) + "\r\n";
-    QSaveFile file(path);
-    errno = 0;
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // Through the program's own file layer: every write and the sync are checked, and a file of
+    // that name is replaced only by the whole new text.
+    int err = 0;
+    if (store::io::writeFileWhole(path, bytes, &err))
         return true;
-    const int err = errno;
     if (error)
-        *error = QStringLiteral("Soubor \"%1\" nelze zapsat: %2.")
-                     .arg(path, err ? store::reasonText(err) : file.errorString());
+        *error = QStringLiteral("Soubor \"%1\" nelze zapsat: %2. Původní soubor zůstal beze změny.")
+                     .arg(path, store::reasonText(err));
     return false;
 }
 

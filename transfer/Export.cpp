@@ -10,6 +10,7 @@
 #include "store/Progress.h"
 #include "store/TableWriter.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstring>
@@ -158,11 +159,14 @@ bool ExportDatabase(store::Database &db, const QString &folder, store::Progress 
     for (int n = 1; n <= 8; ++n)
         copies.append(joined(work, diskName(db.table(n))));
 
+    const QString target = QDir::cleanPath(store::paths::resolve(folder));
     const auto finish = [&](bool ok) {
         progress.close();
         for (const QString &c : std::as_const(copies))
             store::paths::removeFile(c);
-        questions.information(ok ? QStringLiteral("Export je hotov.") : QStringLiteral("Export se nezdařil."));
+        questions.information(ok ? QStringLiteral("Export je hotov.\nArchiv \"%1\" je uložen v adresáři \"%2\".")
+                                       .arg(archiveName(db.currentIC()), target)
+                                 : QStringLiteral("Export se nezdařil."));
         return ok;
     };
 
@@ -201,7 +205,7 @@ bool ExportDatabase(store::Database &db, const QString &folder, store::Progress 
         questions.error(error);
         return finish(false);
     }
-    if (!files::copyFile(archive, joined(store::paths::resolve(folder), archiveName(db.currentIC())), &error)) {
+    if (!files::copyFile(archive, joined(target, archiveName(db.currentIC())), &error)) {
         questions.error(error);
         return finish(false);
     }

@@ -34,8 +34,9 @@ void ZipMaster1Progress(store::Progress &progress, const QString &fileName, qint
 
 // The export for submission: copies the eight sheet tables into the work directory, zips the
 // copies into "<IČ>_KALUN.zip" there and puts the archive into the folder, replacing an archive
-// of that name. The copies are deleted in every case, and the user is told "Export je hotov." or
-// "Export se nezdařil."; an archive that did not reach the folder is a failure. The database
+// of that name. The copies are deleted in every case, and the user is told "Export je hotov." with
+// the archive's name and folder, or "Export se nezdařil."; an archive that did not reach the
+// folder is a failure. The database
 // stays open and unchanged. Returns whether the export succeeded.
 bool ExportDatabase(store::Database &db, const QString &folder, store::Progress &progress, Questions &questions);
 

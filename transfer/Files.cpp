@@ -53,19 +53,19 @@ bool sameFile(const QString &a, const QString &b)
 
 bool readWholeFile(const QString &path, QByteArray *bytes, QString *error)
 {
-    const auto fail = [&](int err) {
+    const auto fail = [&](const QString &reason) {
         if (error)
-            *error = QStringLiteral("Soubor \"%1\" nelze přečíst: %2.").arg(path, store::reasonText(err));
+            *error = QStringLiteral("Soubor \"%1\" nelze přečíst: %2.").arg(path, reason);
         return false;
     };
-    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    Fd fd(store::io::openExisting(path, O_RDONLY));
     if (fd.get() < 0)
-        return fail(errno);
+        return fail(store::reasonText(errno));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        return fail(errno);
+        return fail(store::reasonText(errno));
     if (!S_ISREG(st.st_mode))
-        return fail(EISDIR);
+        return fail(store::kindText(st.st_mode));
     bytes->resize(qsizetype(st.st_size));
     qint64 done = 0;
     while (done < bytes->size()) {
@@ -73,7 +73,7 @@ bool readWholeFile(const QString &path, QByteArray *bytes, QString *error)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return fail(errno);
+            return fail(store::reasonText(errno));
         if (n == 0)
             break;
         done += n;
@@ -82,25 +82,24 @@ bool readWholeFile(const QString &path, QByteArray *bytes, QString *error)
     return true;
 }
 
-bool copyFile(const QString &source, const QString &target, QString *error)
+bool copyToWorkFile(const QString &source, const QString &workPath, const QString &target, QString *error)
 {
-    const auto fail = [&](int err) {
+    const auto fail = [&](const QString &reason) {
         if (error)
-            *error = QStringLiteral("Soubor \"%1\" nelze zkopírovat do \"%2\": %3.").arg(source, target, store::reasonText(err));
+            *error = QStringLiteral("Soubor \"%1\" nelze zkopírovat do \"%2\": %3.").arg(source, target, reason);
         return false;
     };
-    Fd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    Fd in(store::io::openExisting(source, O_RDONLY));
     if (in.get() < 0)
-        return fail(errno);
+        return fail(store::reasonText(errno));
     struct stat st {};
     if (::fstat(in.get(), &st) != 0)
-        return fail(errno);
+        return fail(store::reasonText(errno));
     if (!S_ISREG(st.st_mode))
-        return fail(EISDIR);
+        return fail(store::kindText(st.st_mode));
 
-    const QByteArray tempName = QFile::encodeName(store::io::workNameBeside(target));
-    Fd out(::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (out.get() < 0) {
+    const int created = store::io::createNew(workPath);
+    if (created < 0) {
         const int err = errno;
         const QString dir = store::paths::directoryOf(target);
         if (err == ENOENT || err == ENOTDIR) {
@@ -108,7 +107,7 @@ bool copyFile(const QString &source, const QString &target, QString *error)
                 *error = QStringLiteral("Soubor \"%1\" nelze zkopírovat: cílový adresář \"%2\" neexistuje.").arg(source, dir);
             return false;
         }
-        return fail(err);
+        return fail(store::reasonText(err));
     }
 
     QByteArray buffer(1 << 16, Qt::Uninitialized);
@@ -124,22 +123,36 @@ bool copyFile(const QString &source, const QString &target, QString *error)
         }
         if (n == 0)
             break;
-        if (!store::io::writeAll(out.get(), written, buffer.constData(), n)) {
+        if (!store::io::writeAll(created, written, buffer.constData(), n)) {
             err = errno;
             break;
         }
         written += n;
     }
-    if (err == 0 && !store::io::syncData(out.get()))
+    if (err == 0 && !store::io::syncData(created))
         err = errno;
-    if (::close(out.release()) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && ::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
+    if (!store::io::closeFile(created) && err == 0)
         err = errno;
     if (err != 0) {
-        ::unlink(tempName.constData());
-        return fail(err);
+        store::io::removePath(workPath);
+        return fail(store::reasonText(err));
     }
+    return true;
+}
+
+bool copyFile(const QString &source, const QString &target, QString *error)
+{
+    const QString work = store::io::workNameBeside(target);
+    if (!copyToWorkFile(source, work, target, error))
+        return false;
+    if (!store::io::renamePath(work, target)) {
+        const int err = errno;
+        store::io::removePath(work);
+        if (error)
+            *error = QStringLiteral("Soubor \"%1\" nelze zkopírovat do \"%2\": %3.").arg(source, target, store::reasonText(err));
+        return false;
+    }
+    store::io::syncDirectory(store::paths::directoryOf(target));
     return true;
 }
 

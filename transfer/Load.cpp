@@ -1,5 +1,6 @@
 #include "Load.h"
 
+#include "Backup.h"
 #include "Files.h"
 #include "LoadNames.h"
 #include "Questions.h"
@@ -301,8 +302,27 @@ QString SourceSet::tablePath(const QString &base, int n)
 bool SourceSet::read(const QString &base, const store::Database &current, QString *error)
 {
     m_base = base;
+    m_warnings.clear();
     for (auto &t : m_tables)
         t.reset();
+
+    // A backup that a stopped run left with its copies made but not yet in place is finished
+    // first, or the set would mix the previous backup with the new one.
+    const QString folder = store::paths::directoryOf(store::paths::resolve(tablePath(base, 1)));
+    if (QFileInfo::exists(backupJournalPath(folder))) {
+        QString reason;
+        if (!finishInterruptedBackup(folder, &reason)) {
+            if (error)
+                *error = QStringLiteral("Záloha v adresáři \"%1\" nebyla dokončena (ukládání zálohy bylo přerušeno) a "
+                                        "dokončit ji nelze: %2\nDatabáze nebyla načtena, současná databáze zůstala "
+                                        "beze změny.")
+                             .arg(folder, reason);
+            return false;
+        }
+        m_warnings.append(QStringLiteral("Ukládání zálohy do adresáře \"%1\" bylo přerušeno, když už byly všechny "
+                                         "kopie zapsány; záloha byla nyní dokončena a načte se celá.")
+                              .arg(folder));
+    }
 
     QList<int> present;
     for (int n = 1; n <= 8; ++n) {
@@ -345,6 +365,7 @@ bool SourceSet::read(const QString &base, const store::Database &current, QStrin
                 t.reset();
             return false;
         }
+        m_warnings += table.warnings();
         m_tables.at(std::size_t(n - 1)) = std::move(table);
     }
     return true;
@@ -461,6 +482,8 @@ bool transferSourceSet(store::Database &db, SourceSet &set, const LoadOptions &o
                                 || transferRecords(out, *source, n, options, currentIC, categories,
                                                    [&] { done.fetch_add(fields, std::memory_order_relaxed); }))
                             && out.commit(&c->message);
+                    if (!c->ok && c->message.isEmpty())
+                        c->message = out.errorString(); // a record that could not be written
                     set.release(n);
                 }
                 const std::lock_guard<std::mutex> lock(mutex);

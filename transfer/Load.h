@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -58,6 +59,8 @@ public:
     // table of the current database (the load would delete it before reading it) and a table
     // that cannot be read (not a table, a damaged or cut header, fewer records than declared).
     bool read(const QString &base, const store::Database &current, QString *error);
+    // What read() found wrong in the headers of the tables it read, and read past.
+    const QStringList &warnings() const { return m_warnings; }
 
     QString path(int n) const { return tablePath(m_base, n); }
     // nullptr when the set has no table n.
@@ -69,6 +72,7 @@ public:
 
 private:
     QString m_base;
+    QStringList m_warnings;
     std::array<std::optional<SourceTable>, 8> m_tables;
 };
 

@@ -98,21 +98,20 @@ QByteArray numberText(double d)
 bool mapWholeFile(const QString &path, std::shared_ptr<store::io::MappedFile> *map, QByteArray *bytes, QString *error)
 {
     if (store::io::mappingEnabled()) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = store::io::openExisting(path, O_RDONLY);
         struct stat st {};
         if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
             auto mapped = std::make_shared<store::io::MappedFile>();
             // Only the header is read now; the records are read once, table by table, in the
             // load, each table let go after it: its pages are mapped as they are read.
             if (mapped->map(fd, qint64(st.st_size), false)) {
-                ::close(fd);
+                store::io::closeFile(fd);
                 *bytes = QByteArray::fromRawData(mapped->data(), qsizetype(mapped->size()));
                 *map = std::move(mapped);
                 return true;
             }
         }
-        if (fd >= 0)
-            ::close(fd);
+        store::io::closeFile(fd);
     }
     return files::readWholeFile(path, bytes, error);
 }
@@ -126,6 +125,7 @@ bool SourceTable::read(const QString &path, QString *error)
     m_fieldByName.clear();
     m_data.clear();
     m_recordTotal = m_liveRecords = 0;
+    m_warnings.clear();
 
     // Mapped from the page cache where it can be: a fresh buffer faults page by page.
     QByteArray bytes;
@@ -150,6 +150,7 @@ bool SourceTable::read(const QString &path, QString *error)
         return fail(cutHeader);
     const quint32 declaredCount = getU32(p + 4);
     const int headerLength = int(getU16(p + 8));
+    const int declaredRecordLength = int(getU16(p + 10));
 
     int offset = 1;
     qint64 pos = layout->firstDescriptor;
@@ -190,18 +191,34 @@ bool SourceTable::read(const QString &path, QString *error)
         return fail(store::dbf::headerLengthPastEnd(path, headerLength, size));
 
     // The records lie one after another from the end of the header, each the deletion mark
-    // followed by the fields.
+    // followed by the fields: the file's own record length and count are what the descriptors
+    // and the length give. A header that says otherwise is reported and the file's values used.
     m_recordLength = offset;
+    if (declaredRecordLength != m_recordLength) {
+        m_warnings.append(QStringLiteral("Délka záznamu v hlavičce tabulky \"%1\" (%2) neodpovídá popisu polí (%3). "
+                                         "Načte se s délkou %3.")
+                              .arg(path)
+                              .arg(declaredRecordLength)
+                              .arg(m_recordLength));
+    }
     const qint64 held = (size - headerLength) / m_recordLength;
-    if (qint64(declaredCount) > held)
-        return fail(QStringLiteral("Soubor \"%1\" je neúplný: hlavička uvádí %2, v souboru je jich jen %3.")
-                        .arg(path, store::czech::recordsText(declaredCount), QString::number(held)));
-    // More records than declared: a writer that stopped before updating the header, unless the
-    // end byte follows the declared records and the rest is padding.
     qint64 count = held;
+    // More records than declared are the file's own, unless the end byte follows the declared
+    // records and the rest is padding.
     const qint64 afterDeclared = qint64(headerLength) + qint64(declaredCount) * m_recordLength;
     if (held > qint64(declaredCount) && afterDeclared < size && p[afterDeclared] == kEndByte)
         count = declaredCount;
+    if (count != qint64(declaredCount)) {
+        m_warnings.append(qint64(declaredCount) > held
+                              ? QStringLiteral("Tabulka \"%1\" je neúplná: hlavička uvádí %2, v souboru je jich jen %3. "
+                                               "Načtou se záznamy, které v souboru jsou (%3); chybějící záznamy je třeba "
+                                               "doplnit.")
+                                    .arg(path, store::czech::recordsText(declaredCount), QString::number(held))
+                              : QStringLiteral("Hlavička tabulky \"%1\" uvádí %2, v souboru jich je %3. Načtou se "
+                                               "všechny záznamy souboru; zkontrolujte po načtení poslední záznamy "
+                                               "tabulky.")
+                                    .arg(path, store::czech::recordsText(declaredCount), QString::number(held)));
+    }
     if (count > std::numeric_limits<int>::max() / 2)
         return fail(QStringLiteral("Tabulka \"%1\" má příliš mnoho záznamů.").arg(path));
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -29,9 +30,12 @@ public:
         char type = 'C';
     };
 
-    // Reads and checks the file. A file that is not a table, has a damaged or cut header, or
-    // holds fewer records than its header declares is refused with a Czech message naming it.
+    // Reads and checks the file. A file that is not a table or has a damaged or cut header is
+    // refused with a Czech message naming it. A header whose record count or record length
+    // differs from what the file holds is reported in warnings(), and the file's own values
+    // are used.
     bool read(const QString &path, QString *error);
+    const QStringList &warnings() const { return m_warnings; }
 
     QString path() const { return m_path; }
     const QList<Field> &fields() const { return m_fields; }
@@ -62,6 +66,7 @@ private:
     const char *recordData(int record) const;
 
     QString m_path;
+    QStringList m_warnings;
     std::shared_ptr<store::io::MappedFile> m_map; // the file's bytes, when mapped
     QByteArray m_data;
     QList<Field> m_fields;

@@ -2,10 +2,16 @@
 
 #include "Dialogs.h"
 
+#include "store/Codepage.h"
 #include "store/DbfTable.h"
 #include "store/Proc.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolTip>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -15,6 +21,9 @@
 #include <utility>
 
 namespace ui {
+
+const QString DBEdit::kDigitsOnly = QStringLiteral("Pouze číslice");
+const QString DBEdit::kDigitsAndOneComma = QStringLiteral("Pouze číslice a jedna desetinná čárka");
 
 DBEdit::DBEdit(QWidget *parent)
     : QLineEdit(parent)
@@ -48,36 +57,71 @@ void DBEdit::bind(store::DbfTable *table, const QString &field)
     m_link->bind(table, field);
 }
 
-QString DBEdit::filtered(const QString &text) const
+QString DBEdit::taken(const QString &incoming, bool *refused) const
 {
+    // Judged as if typed one by one at the caret: the first character against the text as it
+    // stands (a selection holding the decimal point still counts), the next ones against the text
+    // with the selection replaced by what was taken so far.
+    const QString current = storedText();
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int length = int(selectedText().size());
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const QChar taken = m_filter == KeyFilter::Digits ? store::DigitKeyFilter(c) : store::DecimalKeyFilter(out, c);
-        if (!taken.isNull() && taken != QChar(0x08))
-            out += taken;
+    out.reserve(incoming.size());
+    for (const QChar c : incoming) {
+        if (m_filter == KeyFilter::None) {
+            if (c.isPrint())
+                out += c;
+            continue;
+        }
+        QString judged = current;
+        if (!out.isEmpty() && m_mask.isNull())
+            judged = current.left(from) + out + current.mid(from + length);
+        const QChar kept = m_filter == KeyFilter::Digits ? store::DigitKeyFilter(c) : store::DecimalKeyFilter(judged, c);
+        if (kept.isNull() || kept == QChar(0x08)) {
+            if (refused)
+                *refused = true;
+        } else {
+            out += kept;
+        }
     }
-    return out;
+    // What the table cannot hold is shown as the text it stores ("…" as "..."), so that the
+    // field's width applies to what is stored.
+    return m_filter == KeyFilter::None ? store::codepage::asCp852(out) : out;
+}
+
+void DBEdit::showRefusal()
+{
+    const QString why = m_filter == KeyFilter::Digits ? kDigitsOnly : kDigitsAndOneComma;
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this, QRect(), 3000);
+    emit refused(why);
+}
+
+QString DBEdit::takeIn(const QString &incoming)
+{
+    bool refused = false;
+    const QString kept = taken(incoming, &refused);
+    if (refused)
+        showRefusal();
+    return kept;
+}
+
+void DBEdit::insertTaken(const QString &incoming)
+{
+    if (isReadOnly())
+        return;
+    const QString kept = takeIn(incoming);
+    if (!kept.isEmpty())
+        insert(kept); // a change by the user: it begins the edit (textWasEdited)
 }
 
 void DBEdit::textWasEdited()
 {
     if (m_refreshing)
         return;
-    QString text = this->text();
-    int cursor = cursorPosition();
-    // A mask holds its places to their characters itself.
-    if (m_filter != KeyFilter::None && m_mask.isNull()) {
-        const QString kept = filtered(text);
-        if (kept != text) {
-            cursor = int(filtered(text.left(cursor)).size());
-            text = kept;
-            m_refreshing = true;
-            setText(text);
-            setCursorPosition(cursor);
-            m_refreshing = false;
-        }
-    }
+    // What arrives is taken through the filters on its way in (keys, pastes, drops, an input
+    // method); the text already there, a stored value among it, is never filtered again.
+    const QString text = this->text();
+    const int cursor = cursorPosition();
     m_userModified = true;
     if (!table() || table()->isEditing())
         return;
@@ -115,14 +159,14 @@ void DBEdit::applyMask()
 void DBEdit::setKeyFilter(KeyFilter filter)
 {
     m_filter = filter;
-    // No clipboard in filtered edits: their shortcuts are control characters, which are refused.
-    setContextMenuPolicy(filter == KeyFilter::None ? Qt::DefaultContextMenu : Qt::NoContextMenu);
-    setAcceptDrops(filter == KeyFilter::None);
 }
 
 void DBEdit::setShaded(bool shaded)
 {
     setReadOnly(shaded);
+    // A shaded edit shows what the drop-down beside it or a picker stores: Tab passes it by, a
+    // click still reaches it (to copy what it shows).
+    setFocusPolicy(shaded ? Qt::ClickFocus : Qt::StrongFocus);
     QPalette p = palette();
     p.setColor(QPalette::Base, shaded ? p.color(QPalette::Window) : QPalette().color(QPalette::Base));
     setPalette(p);
@@ -178,82 +222,98 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
         refresh(); // Esc drops what was typed into the field; in a plain edit it is the window's
         return;
     }
-    if (isReadOnly() && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-        // A read-only edit keeps what is typed into it: laid over a drop-down, a key passed on
-        // would choose in the list under it.
-        event->accept();
-        return;
-    }
-    if (isReadOnly() || m_filter == KeyFilter::None) {
-        const bool changes = !event->text().isEmpty() && event->text().at(0).isPrint();
-        const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
-                            || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste);
-        if (!isReadOnly() && (changes || erases) && !beginEdit())
-            return;
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-
-    // A filtered edit takes characters only through its filter.
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
-        return;
-    }
     const QString typed = event->text();
-    if (event->key() == Qt::Key_Delete) {
-        if (!beginEdit())
-            return;
+    // Ctrl with a key is a shortcut of the edit (Ctrl+A, Ctrl+C), as QLineEdit has it; AltGr's
+    // characters (Ctrl+Alt on some platforms) are typed ones.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shortcut = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool printable = !shortcut && !typed.isEmpty() && typed.at(0).isPrint();
+    if (isReadOnly()) {
+        // A read-only edit keeps what is typed into it: laid over a drop-down, a key passed on
+        // would choose in the list under it. Selecting and copying work as anywhere.
+        if (printable)
+            event->accept();
+        else
+            QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // The clipboard's text comes in as if typed.
+    if (event->matches(QKeySequence::Paste)) {
+        insertTaken(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+        return;
+    }
+    // Keys without a character of their own (moves, Backspace, Delete, Ctrl+A, Ctrl+C, Ctrl+X,
+    // undo) are the edit's; Enter, Tab and Esc pass on to the window. A change they make begins
+    // the edit (textWasEdited).
+    if (!printable) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (typed.isEmpty()) { // moves and other keys without a character
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    QChar c = typed.at(0);
-    if (event->key() == Qt::Key_Backspace)
-        c = QChar(0x08);
-    if (c.unicode() < 0x20 && c.unicode() != 0x08 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-                                                     || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Escape)) {
-        QLineEdit::keyPressEvent(event); // Enter, Tab and Esc are for the window
-        return;
-    }
-    const QChar taken = m_filter == KeyFilter::Digits ? store::DigitKeyFilter(c) : store::DecimalKeyFilter(storedText(), c);
-    if (taken.isNull())
+    const QString kept = takeIn(typed);
+    if (kept.isEmpty())
         return;
     if (!beginEdit())
         return;
-    if (taken == c) {
+    if (kept == typed) {
         QLineEdit::keyPressEvent(event);
     } else {
-        QKeyEvent replaced(event->type(), taken == u'.' ? Qt::Key_Period : event->key(), event->modifiers(),
-                           QString(taken));
+        QKeyEvent replaced(event->type(), kept == u"." ? Qt::Key_Period : event->key(), event->modifiers(), kept);
         QLineEdit::keyPressEvent(&replaced);
     }
 }
 
-// An input method's commit and the middle-click paste are filtered before they are inserted,
-// so that the edit's width is not spent on characters the filter drops.
+// An input method's commit and the middle-click paste are taken through the filters before they
+// are inserted, so that the edit's width is not spent on characters the filter drops.
 void DBEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_filter == KeyFilter::None || event->commitString().isEmpty()) {
+    if (event->commitString().isEmpty()) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    QInputMethodEvent kept(event->preeditString(), event->attributes());
-    kept.setCommitString(filtered(event->commitString()), event->replacementStart(), event->replacementLength());
-    QLineEdit::inputMethodEvent(&kept);
+    QInputMethodEvent replaced(event->preeditString(), event->attributes());
+    replaced.setCommitString(takeIn(event->commitString()), event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&replaced);
 }
 
 void DBEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    if (event->button() != Qt::MiddleButton || m_filter == KeyFilter::None || isReadOnly()
-        || !clipboard->supportsSelection()) {
+    if (event->button() != Qt::MiddleButton || isReadOnly() || !clipboard->supportsSelection()) {
         QLineEdit::mouseReleaseEvent(event);
         return;
     }
     deselect();
-    insert(filtered(clipboard->text(QClipboard::Selection)));
+    insertTaken(clipboard->text(QClipboard::Selection));
+}
+
+void DBEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu's "Vložit" pastes as Ctrl+V does. Qt names the menu's entries by their texts
+    // only ("&Vložit" and its key), in its own translation.
+    QMenu *menu = createStandardContextMenu();
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction *a : menu->actions()) {
+        if (a->text().section(u'\t', 0, 0) != pasteText)
+            continue;
+        disconnect(a, &QAction::triggered, nullptr, nullptr);
+        connect(a, &QAction::triggered, this, [this] { insertTaken(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void DBEdit::dropEvent(QDropEvent *event)
+{
+    // A dropped text is taken as a pasted one, at the place it is dropped.
+    if (!event->mimeData()->hasText() || isReadOnly()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    deselect();
+    insertTaken(event->mimeData()->text());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 void DBEdit::focusInEvent(QFocusEvent *event)

@@ -16,8 +16,11 @@ namespace ui {
 // of the form's edits are the signals entered (OnEnter), exited (OnExit, after the text is
 // stored) and changed (OnChange, whenever the shown text changes, also when the record moves).
 //
-// A key filter holds for the text itself, whatever brings it (keys, an input method's commit,
-// X11's middle-click paste, a drop), and text brought by any of them puts the record into
+// A key filter judges what comes in, whatever brings it (keys, Ctrl+V and the menu's paste, an
+// input method's commit, X11's middle-click paste, a drop), never the text already there: a
+// stored value is shown and kept as it is. A refused character is told at the field by a hint
+// ("Pouze číslice"). Characters the table's code page lacks come in as the text it stores
+// ("…" as "..."), within the field's width. Text brought by any of them puts the record into
 // editing.
 //
 // An edit mask comes from the field (DbfTable::setEditMask); with a mask the stored value is
@@ -55,10 +58,15 @@ public:
     // Shows the field's value again, dropping what was typed.
     void refresh();
 
+    // The hints of a refused character.
+    static const QString kDigitsOnly, kDigitsAndOneComma;
+
 signals:
     void entered();
     void exited();
     void changed();
+    // A character was refused by the key filter; why is the hint shown.
+    void refused(const QString &why);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -66,10 +74,18 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void textWasEdited();
-    QString filtered(const QString &text) const;
+    // What the edit takes of text coming in at the caret; refused tells whether the filter
+    // dropped a character.
+    QString taken(const QString &incoming, bool *refused) const;
+    // What is taken of it, a refused character told at the field.
+    QString takeIn(const QString &incoming);
+    void insertTaken(const QString &incoming);
+    void showRefusal();
     void applyMask();
     void placeCaretInMask();
     bool beginEdit();

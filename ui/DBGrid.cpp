@@ -18,6 +18,8 @@ DBGrid::DBGrid(store::DbfTable *table, const QList<TableModel::Column> &columns,
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // One stop of Tab: the arrows move between the records, Tab goes on to "Seřadit".
+    setTabKeyNavigation(false);
     setAlternatingRowColors(false);
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);

@@ -4,7 +4,10 @@
 
 #include "store/DbfTable.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLayout>
 #include <QWheelEvent>
@@ -17,6 +20,27 @@
 #include <QTableView>
 
 namespace ui {
+
+// The list of a drop-down when it is open: type-ahead finds the typed text at the start of any
+// column shown, as the closed box does.
+class LookupListView : public QTableView
+{
+public:
+    explicit LookupListView(DBLookupComboBox *box)
+        : QTableView(box)
+        , m_box(box)
+    {
+    }
+    void keyboardSearch(const QString &search) override
+    {
+        const int row = m_box->typeAhead(search, currentIndex().row(), true);
+        if (row >= 0)
+            setCurrentIndex(model()->index(row, 0));
+    }
+
+private:
+    DBLookupComboBox *m_box;
+};
 
 DBLookupComboBox::DBLookupComboBox(QWidget *parent)
     : QComboBox(parent)
@@ -114,7 +138,7 @@ void DBLookupComboBox::showPopup()
     if (!m_view) {
         // The list view of the columns side by side is made when first needed: a screen has
         // many drop-downs and most never drop down.
-        m_view = new QTableView(this);
+        m_view = new LookupListView(this);
         m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_view->horizontalHeader()->setVisible(false);
@@ -216,6 +240,107 @@ bool DBLookupComboBox::event(QEvent *event)
         return QComboBox::event(event);
     QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), currentText(), this);
     return true;
+}
+
+bool DBLookupComboBox::isHeading(int row) const
+{
+    // A code list's group heading has no code; it is no entry to choose by the keys.
+    return m_model->storedValue(row, keyColumn()).isEmpty();
+}
+
+int DBLookupComboBox::typeAhead(const QString &typed, int current, bool headings)
+{
+    // Keys typed in quick succession make one text; a new one starts after the pause the
+    // desktop gives for it.
+    if (!m_typed.isValid() || m_typed.elapsed() > QApplication::keyboardInputInterval())
+        m_search.clear();
+    m_typed.start();
+    m_search += typed;
+    const int rows = m_model->rowCount();
+    if (rows == 0 || m_search.isEmpty())
+        return -1;
+    // One key pressed again steps to the next row beginning with it; a longer text is first
+    // sought from the row it already matches.
+    const bool repeated = m_search.count(m_search.at(0)) == m_search.size();
+    const QString sought = repeated ? m_search.left(1) : m_search;
+    const int start = repeated || current < 0 ? current + 1 : current;
+    QList<int> shown;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (c < m_listColumns || c == modelColumn())
+            shown.append(c);
+    }
+    for (int i = 0; i < rows; ++i) {
+        const int row = ((start < 0 ? 0 : start) + i) % rows;
+        if (!headings && isHeading(row))
+            continue;
+        for (int c : std::as_const(shown)) {
+            if (m_model->data(m_model->index(row, c)).toString().startsWith(sought, Qt::CaseInsensitive))
+                return row;
+        }
+    }
+    return -1;
+}
+
+void DBLookupComboBox::keyPressEvent(QKeyEvent *event)
+{
+    // The closed box moves between entries and never onto a group heading, so the keys never
+    // store an empty code: Down from an empty box goes to the first entry, Up from the first
+    // entry stays on it. Alt+Down, F4 and Space open the list, as in every drop-down.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        step = mods == Qt::NoModifier ? -1 : 0;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        step = mods == Qt::NoModifier ? 1 : 0;
+        break;
+    case Qt::Key_Home:
+        step = mods == Qt::NoModifier ? -2 : 0;
+        break;
+    case Qt::Key_End:
+        step = mods == Qt::NoModifier ? 2 : 0;
+        break;
+    default:
+        break;
+    }
+    const int rows = m_model->rowCount();
+    if (step != 0) {
+        event->accept();
+        int row = currentIndex();
+        int found = -1;
+        if (step == -2 || step == 2) {
+            for (int i = 0; i < rows && found < 0; ++i) {
+                const int r = step == -2 ? i : rows - 1 - i;
+                if (!isHeading(r))
+                    found = r;
+            }
+        } else {
+            for (row += step; row >= 0 && row < rows && found < 0; row += step) {
+                if (!isHeading(row))
+                    found = row;
+            }
+        }
+        if (found >= 0 && found != currentIndex())
+            choose(found);
+        return;
+    }
+    const QString text = event->text();
+    if (mods == Qt::NoModifier || mods == Qt::ShiftModifier) {
+        // Space opens the list, unless it goes on with a text being typed ("Hnědé uhlí").
+        const bool typing = m_typed.isValid() && m_typed.elapsed() <= QApplication::keyboardInputInterval()
+                            && !m_search.isEmpty();
+        if (!text.isEmpty() && text.at(0).isPrint() && (text != u" " || typing)) {
+            event->accept();
+            const int found = typeAhead(text, currentIndex(), false);
+            if (found >= 0 && found != currentIndex())
+                choose(found);
+            return;
+        }
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void DBLookupComboBox::wheelEvent(QWheelEvent *event)

@@ -7,6 +7,7 @@
 #include "FieldLink.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPointer>
 
 class QTableView;
@@ -17,7 +18,10 @@ namespace ui {
 // establishments): the key column is what the field stores, the list columns are shown side by
 // side when the list drops down, and the closed box shows one column of the row whose key the
 // field holds (empty when the list has no such row). Choosing a row stores its key and moves
-// the list table to that row. The code cannot be typed.
+// the list table to that row. The code cannot be typed. On the closed box Up, Down, PgUp, PgDown,
+// Home and End move between entries and skip the group headings (rows without a code); typing
+// finds the row whose shown text (any column shown) begins with what was typed, in the closed
+// box and in the open list alike.
 class DBLookupComboBox : public QComboBox
 {
     Q_OBJECT
@@ -43,6 +47,10 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+    // The row after current (or from it, for a longer text) whose shown text begins with the
+    // text typed so far; -1 when none. Headings are found only in the open list.
+    int typeAhead(const QString &typed, int current, bool headings);
+
 signals:
     void dropDown();   // before the list drops down
     void closedUp(bool chosen); // after it closed; chosen: a row was chosen and stored
@@ -51,6 +59,7 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
@@ -60,6 +69,7 @@ private:
     void choose(int row);
     void hideExtraColumns();
     void placePopup();
+    bool isHeading(int row) const;
     int keyColumn() const { return int(m_model->columns().size()) - 1; }
 
     FieldLink *m_link;
@@ -68,6 +78,8 @@ private:
     int m_listColumns = 0;
     bool m_refreshing = false;
     bool m_chosen = false;
+    QString m_search;
+    QElapsedTimer m_typed;
 };
 
 } // namespace ui

@@ -1,9 +1,11 @@
 #include "DBNavigator.h"
 
 #include "Dialogs.h"
+#include "Keys.h"
 
 #include "store/DbfTable.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -17,19 +19,20 @@ struct ButtonText
     const char *name;
     QString glyph;
     QString hint;
+    QKeySequence (*key)();
 };
 
 const QList<ButtonText> &buttonTexts()
 {
     static const QList<ButtonText> texts = {
-        {DBNavigator::First, "NavFirst", QStringLiteral("|◀"), QStringLiteral("První záznam")},
-        {DBNavigator::Prior, "NavPrior", QStringLiteral("◀"), QStringLiteral("Předchozí záznam")},
-        {DBNavigator::Next, "NavNext", QStringLiteral("▶"), QStringLiteral("Další záznam")},
-        {DBNavigator::Last, "NavLast", QStringLiteral("▶|"), QStringLiteral("Poslední záznam")},
-        {DBNavigator::Insert, "NavInsert", QStringLiteral("+"), QStringLiteral("Vložit záznam")},
-        {DBNavigator::Delete, "NavDelete", QStringLiteral("−"), QStringLiteral("Odstranit záznam")},
-        {DBNavigator::Post, "NavPost", QStringLiteral("✔"), QStringLiteral("Uložit změny")},
-        {DBNavigator::Cancel, "NavCancel", QStringLiteral("✖"), QStringLiteral("Zrušit změny")},
+        {DBNavigator::First, "NavFirst", QStringLiteral("|◀"), QStringLiteral("První záznam"), &keys::firstRecord},
+        {DBNavigator::Prior, "NavPrior", QStringLiteral("◀"), QStringLiteral("Předchozí záznam"), &keys::priorRecord},
+        {DBNavigator::Next, "NavNext", QStringLiteral("▶"), QStringLiteral("Další záznam"), &keys::nextRecord},
+        {DBNavigator::Last, "NavLast", QStringLiteral("▶|"), QStringLiteral("Poslední záznam"), &keys::lastRecord},
+        {DBNavigator::Insert, "NavInsert", QStringLiteral("+"), QStringLiteral("Vložit záznam"), &keys::newRecord},
+        {DBNavigator::Delete, "NavDelete", QStringLiteral("−"), QStringLiteral("Odstranit záznam"), &keys::deleteRecord},
+        {DBNavigator::Post, "NavPost", QStringLiteral("✔"), QStringLiteral("Uložit změny"), &keys::saveRecord},
+        {DBNavigator::Cancel, "NavCancel", QStringLiteral("✖"), QStringLiteral("Zrušit změny"), &keys::cancelEdit},
     };
     return texts;
 }
@@ -50,16 +53,19 @@ DBNavigator::DBNavigator(store::DbfTable *table, Buttons buttons, QWidget *paren
     for (const ButtonText &t : buttonTexts()) {
         if (!buttons.testFlag(t.button))
             continue;
+        QAction *a = keys::makeAction(this, t.hint, t.key());
+        a->setObjectName(QString::fromLatin1(t.name) + QStringLiteral("Action"));
+        a->setIconText(t.glyph);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, bt = t.button] { act(bt); });
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(t.name));
-        b->setText(t.glyph);
-        b->setToolTip(t.hint);
+        b->setDefaultAction(a);
         b->setAccessibleName(t.hint);
         b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumSize(34, 28);
-        connect(b, &QToolButton::clicked, this, [this, bt = t.button] { act(bt); });
         layout->addWidget(b);
-        m_buttons.append({t.button, b});
+        m_items.append({t.button, a, b});
     }
     if (m_table) {
         connect(m_table, &store::DbfTable::stateChanged, this, &DBNavigator::updateButtons);
@@ -71,9 +77,18 @@ DBNavigator::DBNavigator(store::DbfTable *table, Buttons buttons, QWidget *paren
 
 QToolButton *DBNavigator::button(Button b) const
 {
-    for (const auto &p : m_buttons) {
-        if (p.first == b)
-            return p.second;
+    for (const Item &i : m_items) {
+        if (i.button == b)
+            return i.widget;
+    }
+    return nullptr;
+}
+
+QAction *DBNavigator::action(Button b) const
+{
+    for (const Item &i : m_items) {
+        if (i.button == b)
+            return i.action;
     }
     return nullptr;
 }
@@ -124,9 +139,9 @@ void DBNavigator::updateButtons()
     const bool open = m_table && m_table->isOpen();
     const bool editing = open && m_table->isEditing();
     const bool any = open && m_table->recordCount() > 0;
-    for (const auto &[b, w] : std::as_const(m_buttons)) {
+    for (const Item &item : std::as_const(m_items)) {
         bool enabled = open;
-        switch (b) {
+        switch (item.button) {
         case First:
         case Prior:
             enabled = any && (editing || m_table->row() > 0);
@@ -146,7 +161,7 @@ void DBNavigator::updateButtons()
             enabled = editing;
             break;
         }
-        w->setEnabled(enabled);
+        item.action->setEnabled(enabled);
     }
 }
 

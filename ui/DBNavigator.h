@@ -5,14 +5,17 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAction;
 class QToolButton;
 
 
 namespace ui {
 
-// A record navigator with chosen buttons. Its buttons take no focus, so a post from it stores
-// the text of the edit that has the focus (through the table's updateRecord) without running
-// that edit's exit handler; the navigator itself can take the focus when a screen moves it there.
+// A record navigator with chosen buttons. Each button is an action of the window with its key
+// (ui/Keys.h), shown in the button's hint, so that the keyboard does all the mouse does. The
+// buttons take no focus, so a post from them or their keys stores the text of the edit that has
+// the focus (through the table's updateRecord) without running that edit's exit handler; the
+// navigator itself can take the focus when a screen moves it there.
 class DBNavigator : public QWidget
 {
     Q_OBJECT
@@ -23,13 +26,20 @@ public:
 
     DBNavigator(store::DbfTable *table, Buttons buttons, QWidget *parent = nullptr);
     QToolButton *button(Button b) const;
+    QAction *action(Button b) const;
 
 private:
     void act(Button b);
     void updateButtons();
 
     QPointer<store::DbfTable> m_table;
-    QList<QPair<Button, QToolButton *>> m_buttons;
+    struct Item
+    {
+        Button button;
+        QAction *action;
+        QToolButton *widget;
+    };
+    QList<Item> m_items;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(DBNavigator::Buttons)

@@ -3,6 +3,7 @@
 #include "FileDialog.h"
 #include "FolderChooser.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -56,6 +57,14 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(QMessageBox::Yes);
             break;
+        case MsgButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Yes);
+            // The Czech desktop's words, whatever Qt's translation calls the third button.
+            box.button(QMessageBox::Yes)->setText(QStringLiteral("Ano"));
+            box.button(QMessageBox::No)->setText(QStringLiteral("Ne"));
+            box.button(QMessageBox::Cancel)->setText(QStringLiteral("Storno"));
+            break;
         }
         switch (box.exec()) {
         case QMessageBox::Ok:
@@ -64,6 +73,8 @@ public:
             return MsgResult::Yes;
         case QMessageBox::No:
             return MsgResult::No;
+        case QMessageBox::Cancel:
+            return MsgResult::Cancel;
         default:
             return buttons == MsgButtons::YesNo ? MsgResult::No
                                                 : (buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel);
@@ -84,9 +95,9 @@ public:
         const std::unique_ptr<QFileDialog> owned(dialog);
         return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     }
-    QString chooseFolder(QWidget *parent, const QString &title, const QString &root) override
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &directory) override
     {
-        FolderChooser chooser(root, parent);
+        FolderChooser chooser(directory, parent);
         chooser.setWindowTitle(title);
         return chooser.exec() == QDialog::Accepted ? chooser.selectedFolder() : QString();
     }
@@ -148,9 +159,9 @@ QString Dialogs::saveFile(QWidget *parent, const QString &title, const QString &
     return backend()->saveFile(parent, title, directory, filter);
 }
 
-QString Dialogs::chooseFolder(QWidget *parent, const QString &title, const QString &root)
+QString Dialogs::chooseFolder(QWidget *parent, const QString &title, const QString &directory)
 {
-    return backend()->chooseFolder(parent, title, root);
+    return backend()->chooseFolder(parent, title, directory);
 }
 
 bool Dialogs::print(QWidget *parent, QPrinter *printer)

@@ -11,7 +11,7 @@ class QWidget;
 namespace ui {
 
 enum class MsgIcon { Error, Information, Warning, Confirmation };
-enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel }; // YesNoCancel: "Ano", "Ne", "Storno"
 enum class MsgResult { Ok, Cancel, Yes, No };
 
 // What shows the program's modal windows: message boxes, the beep, the file, folder and print
@@ -28,8 +28,8 @@ public:
     virtual QString openFile(QWidget *parent, const QString &title, const QString &directory) = 0;
     virtual QString saveFile(QWidget *parent, const QString &title, const QString &directory,
                              const QString &filter) = 0;
-    // A folder chooser whose tree begins at root: only root and the folders below it can be chosen.
-    virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &root) = 0;
+    // A folder chooser that opens in the directory; any folder can be chosen.
+    virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &directory) = 0;
     // The system print dialog for this printer; false when cancelled.
     virtual bool print(QWidget *parent, QPrinter *printer) = 0;
     // The preview of a print job titled by the printer's document name: paint draws the pages
@@ -53,7 +53,7 @@ public:
     static QString openFile(QWidget *parent, const QString &title, const QString &directory);
     static QString saveFile(QWidget *parent, const QString &title, const QString &directory,
                             const QString &filter);
-    static QString chooseFolder(QWidget *parent, const QString &title, const QString &root);
+    static QString chooseFolder(QWidget *parent, const QString &title, const QString &directory);
     static bool print(QWidget *parent, QPrinter *printer);
     static void preview(QWidget *parent, QPrinter *printer, const std::function<void(QPrinter *)> &paint);
     static int exec(QDialog *dialog);

@@ -1,11 +1,25 @@
 #include "FileDialog.h"
 
+#include "store/Paths.h"
+
+#include <QDir>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
 #include <QTreeView>
+#include <QUrl>
+
+#include <algorithm>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace ui {
 
@@ -63,6 +77,79 @@ public:
 
 } // namespace
 
+QStringList mediaRoots()
+{
+    QString user;
+    if (const passwd *entry = ::getpwuid(::getuid()))
+        user = QString::fromLocal8Bit(entry->pw_name);
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USER");
+    QStringList roots;
+    if (!user.isEmpty())
+        roots << QStringLiteral("/media/") + user << QStringLiteral("/run/media/") + user;
+    roots << QStringLiteral("/mnt");
+    return roots;
+}
+
+QList<QUrl> sidePlaces(const QString &programDir, const QString &home, const QStringList &mediaRoots)
+{
+    QList<QUrl> places;
+    const auto add = [&places](const QString &path) {
+        const QUrl url = QUrl::fromLocalFile(QDir::cleanPath(path));
+        if (QFileInfo(path).isDir() && !places.contains(url))
+            places.append(url);
+    };
+    add(programDir);
+    add(home);
+    for (const QString &root : mediaRoots) {
+        const QDir dir(root);
+        for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+            add(dir.filePath(name));
+    }
+    places.append(QUrl(QStringLiteral("file:"))); // the computer, from its root folder down
+    return places;
+}
+
+QList<QUrl> sidePlaces()
+{
+    return sidePlaces(store::paths::programDir(), QDir::homePath(), mediaRoots());
+}
+
+void prepareFileDialog(QFileDialog *dialog)
+{
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->setSidebarUrls(sidePlaces());
+    dialog->setProxyModel(new CzechFileColumns(dialog));
+    // As large as its list needs, but within the screen (a small screen, or a large scale).
+    QSize size(820, 480);
+    const QWidget *parent = dialog->parentWidget();
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog->resize(size);
+    // Qt keeps the list's columns and the side bar's width from the user's last file dialog:
+    // every column is shown again, and the side bar is as wide as its places' names.
+    if (auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 0; c < 4; ++c) {
+            view->setColumnHidden(c, false);
+            if (c > 0)
+                header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        }
+    }
+    auto *splitter = dialog->findChild<QSplitter *>(QStringLiteral("splitter"));
+    auto *sidebar = dialog->findChild<QListView *>(QStringLiteral("sidebar"));
+    if (splitter && sidebar && splitter->count() == 2) {
+        int wanted = 0;
+        for (int r = 0; r < sidebar->model()->rowCount(); ++r)
+            wanted = std::max(wanted, sidebar->sizeHintForIndex(sidebar->model()->index(r, 0)).width());
+        wanted += 2 * sidebar->frameWidth() + sidebar->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int width = std::clamp(wanted, 120, dialog->width() / 3);
+        splitter->setSizes({width, std::max(1, dialog->width() - width)});
+    }
+}
+
 QFileDialog *makeFileDialog(QWidget *parent, const QString &title, const QString &directory,
                             const QString &filter, QFileDialog::AcceptMode mode)
 {
@@ -70,7 +157,6 @@ QFileDialog *makeFileDialog(QWidget *parent, const QString &title, const QString
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog->setViewMode(QFileDialog::Detail);
     // A name typed without an extension takes the filter's, as the user's other programs do:
     // "struktura" is saved as "struktura.txt".
     if (mode == QFileDialog::AcceptSave) {
@@ -78,15 +164,7 @@ QFileDialog *makeFileDialog(QWidget *parent, const QString &title, const QString
         if (const QRegularExpressionMatch m = pattern.match(filter); m.hasMatch())
             dialog->setDefaultSuffix(m.captured(1));
     }
-    dialog->setProxyModel(new CzechFileColumns(dialog));
-    dialog->resize(820, 480);
-    if (auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
-        QHeaderView *header = view->header();
-        header->setStretchLastSection(false);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int c = 1; c < 4; ++c)
-            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-    }
+    prepareFileDialog(dialog);
     return dialog;
 }
 

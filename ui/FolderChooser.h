@@ -1,27 +1,19 @@
 #pragma once
 
-#include <QDialog>
-
-class QTreeWidget;
-class QTreeWidgetItem;
+#include <QFileDialog>
 
 namespace ui {
 
-// A folder chooser whose tree begins at one folder: only that folder and the folders below it
-// can be chosen. A new folder can be made below the chosen one.
-class FolderChooser : public QDialog
+// The folder chooser of the backup and the export: it opens in a given folder and lets the user
+// go to any other, with the program directory, the home folder and the mounted media in its side
+// bar and a path that can be typed. A new folder can be made in the folder shown.
+class FolderChooser : public QFileDialog
 {
     Q_OBJECT
 
 public:
-    explicit FolderChooser(const QString &root, QWidget *parent = nullptr);
+    explicit FolderChooser(const QString &start, QWidget *parent = nullptr);
     QString selectedFolder() const;
-
-private:
-    void fillChildren(QTreeWidgetItem *item);
-    void makeFolder();
-
-    QTreeWidget *m_tree;
 };
 
 } // namespace ui

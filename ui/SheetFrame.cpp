@@ -5,11 +5,14 @@
 #include "DBLookupComboBox.h"
 #include "FieldChecks.h"
 #include "FormRows.h"
+#include "Keys.h"
+#include "UnsavedEdit.h"
 
 #include "store/DbfTable.h"
 #include "store/Schemas.h"
 #include "store/Sort.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,6 +26,49 @@
 
 namespace ui {
 
+namespace {
+
+// A click on a control of the sheet while the control being left refuses to let the focus go
+// (its check has put the focus back) does nothing more: the list does not move to the row
+// clicked, a button is not pressed, a drop-down does not open. It watches the application's
+// events while the sheet is shown, since a press is seen only after Qt has moved the focus for
+// it; the window's own focus is asked, as while a check's message box closes the window is not
+// yet active again.
+class RefusedClicks : public QObject
+{
+public:
+    explicit RefusedClicks(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->window() != m_window)
+            return false;
+        QWidget *target = w;
+        while (target && !(target->focusPolicy() & Qt::ClickFocus) && !target->isWindow())
+            target = target->parentWidget();
+        if (!target || !(target->focusPolicy() & Qt::ClickFocus) || !target->isEnabled())
+            return false;
+        QWidget *proxy = target;
+        while (proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        QWidget *focus = m_window->focusWidget();
+        return focus && focus != proxy && !proxy->isAncestorOf(focus);
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
 SheetFrame::SheetFrame(store::DbfTable *table, const QList<TableModel::Column> &listColumns, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                           | Qt::WindowCloseButtonHint)
@@ -31,6 +77,8 @@ SheetFrame::SheetFrame(store::DbfTable *table, const QList<TableModel::Column> &
 {
     setSizeGripEnabled(true);
     resize(1220, 720);
+    m_unsaved = new UnsavedEdit(this, Dbf1);
+    m_refusedClicks = new RefusedClicks(this);
 }
 
 void SheetFrame::ensureBuilt()
@@ -81,6 +129,12 @@ void SheetFrame::ensureBuilt()
     listCaption->setBuddy(m_list);
     m_list->setObjectName(QStringLiteral("DBGrid1"));
     m_list->setAccessibleName(QStringLiteral("Seznam"));
+    // In the list Del deletes the record shown, as the navigator's delete does (and asks first).
+    auto *deleteInList = new QAction(m_list);
+    deleteInList->setShortcut(keys::deleteInList());
+    deleteInList->setShortcutContext(Qt::WidgetShortcut);
+    m_list->addAction(deleteInList);
+    connect(deleteInList, &QAction::triggered, m_navigator->action(DBNavigator::Delete), &QAction::trigger);
     auto *right = new QVBoxLayout;
     right->addWidget(listCaption);
     right->addWidget(m_list, 1);
@@ -106,6 +160,23 @@ void SheetFrame::ensureBuilt()
     buildForm();
     // Room left over goes below the last row, not between the rows.
     grid->setRowStretch(grid->rowCount(), 1);
+    m_unsaved->watchEdits();
+
+    // A save that moved the focus to the navigator (to run the exit checks of the edit being
+    // left) gives it back to the control that had it, so that the keys go on there.
+    connect(Dbf1, &store::DbfTable::updateRecord, this, [this] { m_focusBeforePost = QApplication::focusWidget(); });
+    connect(Dbf1, &store::DbfTable::afterPost, this, [this] {
+        if (isVisible() && focusWidget() == m_navigator && m_focusBeforePost && m_focusBeforePost != m_navigator
+            && m_focusBeforePost->window() == this && m_focusBeforePost->isVisible())
+            m_focusBeforePost->setFocus(Qt::OtherFocusReason);
+    });
+
+    // The control that takes the focus is scrolled into view, whoever gives it the focus (Tab,
+    // a new record putting it into the identifier, a check putting it back).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isVisible() && m_fields->isAncestorOf(now))
+            m_scroll->ensureWidgetVisible(now, 20, 20);
+    });
 }
 
 SheetFrame::~SheetFrame()
@@ -117,18 +188,40 @@ void SheetFrame::showEvent(QShowEvent *event)
 {
     ensureBuilt();
     if (!event->spontaneous()) {
+        qApp->installEventFilter(m_refusedClicks);
         const QScreen *s = screen();
         const QPoint origin = s ? s->availableGeometry().topLeft() : QPoint();
         move(origin + QPoint(20, 20));
         m_scroll->verticalScrollBar()->setValue(0);
     }
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        // The keys begin in the record's first control, unless the screen has put the focus. The
+        // controls made for the first showing are shown a moment later, so it is done then.
+        QMetaObject::invokeMethod(this, &SheetFrame::focusFirstControl, Qt::QueuedConnection);
+    }
+}
+
+void SheetFrame::focusFirstControl()
+{
+    QWidget *focus = focusWidget();
+    if (!isVisible() || (focus && focus->isVisible()))
+        return;
+    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (m_fields->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void SheetFrame::done(int result)
 {
+    // An edit in progress is saved, dropped or kept open as the user answers.
+    if (!m_unsaved->closing())
+        return;
+    qApp->removeEventFilter(m_refusedClicks);
     if (Dbf1 && Dbf1->isOpen())
         Dbf1->cancel();
     FormClose();
@@ -137,8 +230,14 @@ void SheetFrame::done(int result)
 
 void SheetFrame::keyPressEvent(QKeyEvent *event)
 {
-    // A sheet closes by its window's close button only.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Esc cancels the edit in progress (the navigator's key); reaching the window with no edit
+    // left, it closes the sheet. Enter does not close it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }

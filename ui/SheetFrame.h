@@ -4,6 +4,7 @@
 #include "TableModel.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QGridLayout;
 class QLabel;
@@ -21,12 +22,15 @@ class DBEdit;
 class DBGrid;
 class DBLookupComboBox;
 class FormRows;
+class UnsavedEdit;
 
 // The common frame of the sheet screens: the record's fields on the left in a scrolling panel
 // under a top bar with the operator number, the read-only list "Seznam :" of all records on
 // the right, and along the bottom the record navigator and the button "Seřadit" under the list.
-// The frame opens 20 pixels from the screen's top left with its fields scrolled to the top, and
-// closing it cancels what was not saved. Esc and Enter do not close it.
+// The frame opens 20 pixels from the screen's top left with its fields scrolled to the top and
+// keeps the control with the focus in view. Closing it with an edit in progress asks whether to
+// save it (ui::UnsavedEdit); Esc cancels an edit, and a second Esc closes the sheet. Enter does
+// not close it.
 class SheetFrame : public QDialog
 {
     Q_OBJECT
@@ -95,6 +99,7 @@ protected:
     void attachTableRules();
 
 private:
+    void focusFirstControl();
     QList<TableModel::Column> m_listColumns;
     bool m_built = false;
     QWidget *m_fields = nullptr;
@@ -107,6 +112,9 @@ private:
     EstablishmentRow m_establishment;
     SortKeys m_sortKeys;
     store::Progress *m_sortProgress = nullptr;
+    UnsavedEdit *m_unsaved = nullptr;
+    QObject *m_refusedClicks = nullptr;
+    QPointer<QWidget> m_focusBeforePost;
 };
 
 } // namespace ui

@@ -2,10 +2,12 @@
 
 #include "DBEdit.h"
 #include "DBLookupComboBox.h"
+#include "Keys.h"
 #include "ScreenRows.h"
 
 #include "store/DbfTable.h"
 
+#include <QAction>
 #include <QToolButton>
 
 namespace ui {
@@ -107,11 +109,16 @@ void SlotPager::prior()
         select(m_slot - 1);
 }
 
-QToolButton *SlotPager::pagingButton(const QString &text, const QString &hint, QWidget *parent)
+QToolButton *SlotPager::pagingButton(const QString &text, const QString &hint, const QKeySequence &key,
+                                     void (SlotPager::*page)(), QWidget *parent)
 {
+    // The button and its key are one action: the key pages with the same write-back, from
+    // wherever the focus is in the window, while the button is shown.
     auto *b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(hint);
+    QAction *a = keys::makeAction(b, hint, key);
+    a->setIconText(text);
+    connect(a, &QAction::triggered, this, page);
+    b->setDefaultAction(a);
     b->setAccessibleName(hint);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoRaise(false);
@@ -120,16 +127,12 @@ QToolButton *SlotPager::pagingButton(const QString &text, const QString &hint, Q
 
 QToolButton *SlotPager::priorButton(const QString &hint, QWidget *parent)
 {
-    QToolButton *b = pagingButton(QStringLiteral("<"), hint, parent);
-    connect(b, &QToolButton::clicked, this, &SlotPager::prior);
-    return b;
+    return pagingButton(QStringLiteral("<"), hint, keys::priorSlot(), &SlotPager::prior, parent);
 }
 
 QToolButton *SlotPager::nextButton(const QString &hint, QWidget *parent)
 {
-    QToolButton *b = pagingButton(QStringLiteral(">"), hint, parent);
-    connect(b, &QToolButton::clicked, this, &SlotPager::next);
-    return b;
+    return pagingButton(QStringLiteral(">"), hint, keys::nextSlot(), &SlotPager::next, parent);
 }
 
 } // namespace ui

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QKeySequence;
 class QToolButton;
 class QWidget;
 
@@ -62,7 +63,8 @@ public:
     void next();
     void prior();
 
-    // The paging buttons "<" and ">", with their hints, taking no focus.
+    // The paging buttons "<" and ">", with their hints, taking no focus; Ctrl+PgUp and
+    // Ctrl+PgDown press them (the hints say so).
     QToolButton *priorButton(const QString &hint, QWidget *parent = nullptr);
     QToolButton *nextButton(const QString &hint, QWidget *parent = nullptr);
     // Run when a paging button is pressed, before the slot changes (the fuels move the focus
@@ -74,7 +76,8 @@ signals:
 
 private:
     void commitShown();
-    QToolButton *pagingButton(const QString &text, const QString &hint, QWidget *parent);
+    QToolButton *pagingButton(const QString &text, const QString &hint, const QKeySequence &key,
+                              void (SlotPager::*page)(), QWidget *parent);
 
     QPointer<store::DbfTable> m_table;
     int m_count;

@@ -303,3 +303,40 @@ TEST_F(Shell, ClosingTheMainWindowClosesTheTables)
 }
 
 } // namespace
+
+namespace {
+
+// The start says what it found of a run that was stopped, and asks once, through the dialogs,
+// whether to remove the records of a post that never finished.
+TEST_F(Shell, TheStartSaysWhatAStoppedRunLeftAndOffersToRepairATable)
+{
+    makeDatabaseWithOneEstablishment();
+    // A new database left half-written, and a record beyond the count of table -2.
+    writeTable(dir.file(QStringLiteral("DataNova/0000000456-1.dbf")), store::schemas::sheetFields(1), {});
+    const QString path = dir.file(QStringLiteral("Data/0000000123-2.dbf"));
+    QByteArray bytes = TestDir::readBytes(path);
+    const int length = store::schemas::recordLength(2);
+    bytes.insert(bytes.size() - 1, bytes.mid(store::schemas::headerLength(2), length));
+    TestDir::writeBytes(path, bytes);
+    dialogs.answers = {ui::MsgResult::Ok, ui::MsgResult::Yes};
+
+    startProgram();
+    ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.messages.at(0).icon, ui::MsgIcon::Information);
+    EXPECT_TRUE(dialogs.messages.at(0).text.contains(QStringLiteral("otevřena je původní databáze 0000000123")));
+    EXPECT_EQ(dialogs.messages.at(1).buttons, ui::MsgButtons::YesNo);
+    EXPECT_TRUE(dialogs.messages.at(1).text.contains(QStringLiteral("nedokončený zápis (1 záznam)")))
+        << dialogs.messages.at(1).text.toStdString();
+    EXPECT_EQ(main->database().table(2).recordCount(), 1);
+    EXPECT_EQ(visiblePanels(), kAllPanels);
+    main.reset();
+    EXPECT_EQ(TestDir::readBytes(path).size(), bytes.size() - length);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("DataNova"))));
+
+    // Repaired, the table asks nothing at the next start.
+    dialogs.clear();
+    startProgram();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messageTexts().join(u'\n').toStdString();
+}
+
+} // namespace

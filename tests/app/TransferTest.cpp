@@ -145,9 +145,14 @@ TEST_F(Transfer, ABackupIntoAFolderAndTheDatabaseOpenAgain)
 
     EXPECT_EQ(dialogs.dialogTitles, QStringList({QStringLiteral("Vyber adresář pro zálohu databáze")}));
     EXPECT_EQ(dialogs.dialogRoots, QStringList({store::paths::programDir()}));
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messageTexts().join(u'\n').toStdString();
     const QMap<QString, QByteArray> data = dataFiles();
     EXPECT_EQ(data.size(), 9);
+    // The message names the folder and the files.
+    ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.messages.first().icon, ui::MsgIcon::Information);
+    EXPECT_EQ(dialogs.messages.first().text,
+              QStringLiteral("Záloha databáze je hotova.\nDo adresáře \"%1\" bylo zkopírováno 9 souborů:\n%2")
+                  .arg(QDir::cleanPath(dir.file(QStringLiteral("zaloha"))), QStringList(data.keys()).join(u'\n')));
     for (auto it = data.cbegin(); it != data.cend(); ++it)
         EXPECT_EQ(TestDir::readBytes(dir.file(QStringLiteral("zaloha/") + it.key())), it.value()) << it.key().toStdString();
     EXPECT_TRUE(allTablesOpen());
@@ -172,7 +177,8 @@ TEST_F(Transfer, AnExportIntoAFolder)
     EXPECT_EQ(dialogs.dialogTitles, QStringList({QStringLiteral("Vyber adresář pro export")}));
     EXPECT_EQ(dialogs.dialogRoots, QStringList({store::paths::programDir()}));
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.first().text, QStringLiteral("Export je hotov."));
+    EXPECT_EQ(dialogs.messages.first().text, QStringLiteral("Export je hotov.\nArchiv \"%1_KALUN.zip\" je uložen v adresáři \"%2\".")
+                                                 .arg(kIC, QDir::cleanPath(dir.file(QStringLiteral("export")))));
     EXPECT_EQ(dialogs.messages.first().icon, ui::MsgIcon::Information);
     EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("export/%1_KALUN.zip").arg(kIC))).isFile());
     EXPECT_TRUE(allTablesOpen());
@@ -189,6 +195,34 @@ TEST_F(Transfer, CancellingAChooserChangesNothing)
     EXPECT_EQ(dataFiles(), before);
     EXPECT_TRUE(allTablesOpen());
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("Temp"))));
+}
+
+} // namespace
+
+namespace {
+
+// A source table whose header counts fewer records than its file holds is said before the
+// load, which then takes every record of the file.
+TEST_F(Transfer, ASourceHeaderThatDisagreesWithItsFileIsSaidAndTheFileCounts)
+{
+    QDir().mkpath(dir.file(QStringLiteral("zdroj")));
+    for (int n = 1; n <= 8; ++n)
+        QFile::copy(sample(n), dir.file(QStringLiteral("zdroj/%1-%2.dbf").arg(kSampleIC).arg(n)));
+    const QString path = dir.file(QStringLiteral("zdroj/%1-3.dbf").arg(kSampleIC));
+    QByteArray bytes = TestDir::readBytes(path);
+    const int records = sampleRecords(3);
+    ASSERT_GT(records, 1);
+    bytes[4] = char(records - 1);
+    TestDir::writeBytes(path, bytes);
+
+    dialogs.fileAnswers = {path};
+    dialogs.screens = {[](QDialog *) { return int(QDialog::Accepted); }};
+    QTest::mouseClick(main->PanelObnovitDB, Qt::LeftButton);
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.first().icon, ui::MsgIcon::Warning);
+    EXPECT_TRUE(dialogs.messages.first().text.contains(path)) << dialogs.messages.first().text.toStdString();
+    EXPECT_TRUE(dialogs.messages.first().text.contains(QStringLiteral("v souboru jich je %1").arg(records)));
+    EXPECT_EQ(main->database().table(3).recordCount(), records);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "print/Painter.h"
 #include "print/TList.h"
 #include "store/Schemas.h"
+#include "support/Faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -344,4 +345,24 @@ TEST_F(ReportTest, EveryReportOfTheSampleLiesOnItsPages)
             EXPECT_TRUE(writePdf({&d}, QDir(keep).filePath(name + QStringLiteral(".pdf")), d.title, &error));
         }
     }
+}
+
+// A PDF saved over an existing one on a full disk: the old file stays whole and the failure is
+// said with its cause.
+TEST_F(ReportTest, APdfThatDoesNotFitLeavesTheOldFileAndSaysWhy)
+{
+    const QString folder = dir.file(QStringLiteral("disk"));
+    QDir().mkpath(folder);
+    const SmallDisk disk(folder, 256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "this environment cannot mount a tmpfs";
+    const QString path = folder + QStringLiteral("/list.pdf");
+    TestDir::writeBytes(path, QByteArray("%PDF the sheet saved before"));
+    disk.fillLeaving(0);
+    const Document d = TListA(db).build();
+    QString error;
+    EXPECT_FALSE(writePdf({&d}, path, d.title, &error));
+    EXPECT_EQ(TestDir::readBytes(path), QByteArray("%PDF the sheet saved before"));
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("na disku není dost místa"))) << error.toStdString();
 }

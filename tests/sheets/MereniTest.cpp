@@ -44,11 +44,11 @@ protected:
 TEST_F(Mereni, PagesThroughSixSlotsOfNineFields)
 {
     onScreen([](TFormMereni *s) {
-        EXPECT_EQ(s->windowTitle(), QStringLiteral("G. Jednorázová měření"));
+        EXPECT_EQ(gui::caption(s), QStringLiteral("G. Jednorázová měření"));
         EXPECT_EQ(s->GroupBoxZL->title(), QStringLiteral(" Naměřené hodnoty "));
         EXPECT_EQ(s->LabelZL->text(), QStringLiteral("Znečišťující látka 1"));
-        EXPECT_EQ(s->SpeedButton1->toolTip(), QStringLiteral("Další"));
-        EXPECT_EQ(s->SpeedButton2->toolTip(), QStringLiteral("Předchozí"));
+        EXPECT_EQ(s->SpeedButton1->toolTip(), QStringLiteral("Další (Ctrl+PgDown)"));
+        EXPECT_EQ(s->SpeedButton2->toolTip(), QStringLiteral("Předchozí (Ctrl+PgUp)"));
         gui::click(s->SpeedButton2);
         EXPECT_EQ(s->SlotNo(), 1);
         for (int i = 0; i < 3; ++i)

@@ -56,7 +56,10 @@ TEST_F(Odlucovac, EfficiencyIsCheckedAsItIsTyped)
         {"1000", "", store::kEfficiencyLimitMessage, 1}, // refused at the fourth digit
         {"99,5", "99.5", QString(), 0},
         {"101", "", store::kEfficiencyLimitMessage, 1},
-        {".", "", store::kEfficiencyNumberMessage, 0},
+        // A decimal point typed first waits for its digits.
+        {".", ".", QString(), 0},
+        {".5", ".5", QString(), 0},
+        {",5", ".5", QString(), 0},
     };
     onScreen([&](TFormOdlucovac *s) {
         newSeparator(s);
@@ -110,6 +113,43 @@ TEST_F(Odlucovac, StoredEfficienciesAreShownNotChecked)
     t.next();
     EXPECT_EQ(t.value(u"UcProv1Lat"), QStringLiteral("x"));
     EXPECT_EQ(t.value(u"UcProv2Lat"), QStringLiteral("101"));
+}
+
+// A stored efficiency that is no number is kept as it is while it is shown; typed at, it is
+// judged as a whole and gets the efficiency's own message, its characters never dropped unseen.
+TEST_F(Odlucovac, AStoredEfficiencyThatIsNoNumberGetsTheMessageWhenTypedAt)
+{
+    writeSheet(dir.file(QStringLiteral("Data/0000000123-6.dbf")), 6,
+               {{{"IdfProv", "123456781"}, {"CisOdl", "001"}, {"UcPrHLat", "abc"}}});
+    startProgram();
+    onScreen([&](TFormOdlucovac *s) {
+        DBEdit *e = s->DBEditMax100[0];
+        EXPECT_EQ(e->text(), QStringLiteral("abc"));
+        gui::leaveTo(e);
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::keyClicks(e, QStringLiteral("5"));
+        EXPECT_EQ(dialogs.messageTexts(), QStringList{store::kEfficiencyNumberMessage});
+        EXPECT_EQ(e->text(), QString());
+        gui::click(s, DBNavigator::Post);
+    });
+    separators().first();
+    EXPECT_EQ(separators().value(u"UcPrHLat"), QString());
+}
+
+// A decimal point typed first waits for the digits; left alone, it is checked on leaving.
+TEST_F(Odlucovac, ALoneDecimalPointIsCheckedOnLeaving)
+{
+    startProgram();
+    onScreen([&](TFormOdlucovac *s) {
+        newSeparator(s);
+        forget();
+        gui::type(s->DBEditMax100[1], QStringLiteral("."));
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        gui::leaveTo(s->DBEditMax100[2]);
+        EXPECT_EQ(dialogs.messageTexts(), QStringList{store::kEfficiencyNumberMessage});
+        EXPECT_EQ(s->focusWidget(), s->DBEditMax100[1]);
+        EXPECT_EQ(s->Dbf1->value(u"UcProv1Lat"), QString());
+    });
 }
 
 TEST_F(Odlucovac, SavingChecksTheYearAndFillsTheNumber)

@@ -116,7 +116,7 @@ TEST_F(Paliva, TheLayoutFollowsTheTypeShown)
 {
     onScreen([](TFormPaliva *s) {
         ASSERT_TRUE(s->Dbf1->first());
-        EXPECT_EQ(s->windowTitle(), QStringLiteral("C1. Paliva (spalovací zdroje)"));
+        EXPECT_EQ(gui::caption(s), QStringLiteral("C1. Paliva (spalovací zdroje)"));
         EXPECT_EQ(s->GroupBoxZar->title(), QStringLiteral("29. Čísla spalovacích zařízení (kotlů) : "));
         EXPECT_TRUE(s->GroupBoxMesic->isVisibleTo(s));
         EXPECT_TRUE(s->BitBtn1->isEnabled());
@@ -124,7 +124,7 @@ TEST_F(Paliva, TheLayoutFollowsTheTypeShown)
         EXPECT_EQ(s->pos(), QPoint(20, 20));
 
         ASSERT_TRUE(s->Dbf1->next());
-        EXPECT_EQ(s->windowTitle(), QStringLiteral("C2. Paliva (spalovny, ostatní zdroje)"));
+        EXPECT_EQ(gui::caption(s), QStringLiteral("C2. Paliva (spalovny, ostatní zdroje)"));
         EXPECT_EQ(s->GroupBoxZar->title(), QStringLiteral("29. Čísla technologických zařízení : "));
         EXPECT_FALSE(s->GroupBoxMesic->isVisibleTo(s));
         EXPECT_FALSE(s->BitBtn1->isEnabled());
@@ -143,8 +143,8 @@ TEST_F(Paliva, MonthsArePagedThroughTheSameEdits)
         ASSERT_TRUE(s->Dbf1->first());
         EXPECT_EQ(s->LabelMesic->text(), QStringLiteral("Leden"));
         EXPECT_EQ(s->LabelMesic->accessibleName(), QStringLiteral("Leden"));
-        EXPECT_EQ(s->SpeedButton1->toolTip(), QStringLiteral("Další měsíc"));
-        EXPECT_EQ(s->SpeedButton2->toolTip(), QStringLiteral("Předchozí měsíc"));
+        EXPECT_EQ(s->SpeedButton1->toolTip(), QStringLiteral("Další měsíc (Ctrl+PgDown)"));
+        EXPECT_EQ(s->SpeedButton2->toolTip(), QStringLiteral("Předchozí měsíc (Ctrl+PgUp)"));
         page(s->SpeedButton2); // "<" in January
         EXPECT_EQ(s->MonthNo(), 1);
         EXPECT_EQ(s->LabelMesic->text(), QStringLiteral("Leden"));

@@ -38,7 +38,7 @@ void post(sheets::TFormProvozovatel *s)
 TEST_F(Provozovatel, TheScreenShowsTheRecordWithTheFocusInTheName)
 {
     onScreen([](sheets::TFormProvozovatel *s) {
-        EXPECT_EQ(s->windowTitle(), QStringLiteral("A. Provozovatel"));
+        EXPECT_EQ(gui::caption(s), QStringLiteral("A. Provozovatel"));
         EXPECT_EQ(s->DBEditIC->text(), QStringLiteral("0000000123"));
         EXPECT_TRUE(s->DBEditIC->isReadOnly());
         EXPECT_EQ(QApplication::focusWidget(), s->DBEditNazev);

@@ -57,7 +57,7 @@ void insertWithIdentifier(sheets::TFormProvozovna *s, const QString &digits)
 TEST_F(Provozovna, ANewRecordHasItsDefaultsAndTheFocusInTheIdentifier)
 {
     onScreen([](sheets::TFormProvozovna *s) {
-        EXPECT_EQ(s->windowTitle(), QStringLiteral("A. Provozovny"));
+        EXPECT_EQ(gui::caption(s), QStringLiteral("A. Provozovny"));
         click(s, ui::DBNavigator::Insert);
         EXPECT_EQ(s->Dbf1->state(), store::DbfTable::State::Insert);
         EXPECT_EQ(s->Dbf1->value(u"IC"), QStringLiteral("0000000123"));
@@ -287,11 +287,18 @@ TEST_F(Provozovna, SortingOrdersTheIdentifiersAndDropsDeletedRecords)
 // once, the record stays in editing and the file is not rewritten.
 TEST_F(Provozovna, ASortEndsAtOnceWhenTheRecordCannotBeSaved)
 {
+    const QStringList identifierMessages = {QStringLiteral("ČKÚ_IČP_R nemá 9 znaků."),
+                                            QStringLiteral("Poslední znak ČKÚ_IČP_R musí být \"1\".")};
     const struct
     {
         const char *name;
         const char *digits;
-    } cases[] = {{"an incomplete identifier", "12345"}, {"nothing typed after Insert", ""}};
+        QStringList last; // what is said last
+    } cases[] = {
+        // The masked edit keeps the focus, and the click does nothing more.
+        {"an incomplete identifier", "12345", {QStringLiteral("Neplatná vstupní hodnota. Změny zrušíte klávesou Esc.")}},
+        {"nothing typed after Insert", "", identifierMessages},
+    };
     onScreen([&](sheets::TFormProvozovna *s) {
         insertWithIdentifier(s, QStringLiteral("100000001"));
         click(s, ui::DBNavigator::Post);
@@ -299,12 +306,9 @@ TEST_F(Provozovna, ASortEndsAtOnceWhenTheRecordCannotBeSaved)
             dialogs.messages.clear();
             insertWithIdentifier(s, QString::fromLatin1(c.digits));
             QTest::mouseClick(s->sortButton(), Qt::LeftButton);
-            // The save's check speaks last, once; leaving the edit may have spoken before it.
+            // Leaving the edit speaks, once; the sort begins only when the record can be left.
             const QStringList texts = dialogs.messageTexts();
-            EXPECT_EQ(texts.mid(texts.size() - 2),
-                      QStringList({QStringLiteral("ČKÚ_IČP_R nemá 9 znaků."),
-                                   QStringLiteral("Poslední znak ČKÚ_IČP_R musí být \"1\".")}))
-                << c.name;
+            EXPECT_EQ(texts.mid(texts.size() - c.last.size()), c.last) << c.name;
             EXPECT_LE(texts.size(), 4) << c.name << ": " << texts.join(u'|').toStdString();
             for (const QString &t : texts)
                 EXPECT_FALSE(t.contains(QStringLiteral("celočíselná"))) << c.name << ": " << t.toStdString();
@@ -341,6 +345,8 @@ TEST_F(Provozovna, TabFollowsTheRowsAndLabelsNameTheirFields)
 TEST_F(Provozovna, TabFromTheLastFieldGoesToTheList)
 {
     onScreen([](sheets::TFormProvozovna *s) {
+        // A record whose identifier lets the focus go on (the sheet opens in the identifier).
+        insertWithIdentifier(s, QStringLiteral("123456781"));
         focusTo(s->OchranaDat.lookup);
         QTest::keyClick(s->OchranaDat.lookup, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), s->listGrid())

@@ -46,11 +46,11 @@ protected:
 TEST_F(VyduchEmise, PagesThroughFifteenSlotsLetteredAToO)
 {
     onScreen([](TFormVyduchEmise *s) {
-        EXPECT_EQ(s->windowTitle(), QStringLiteral("F. Emise"));
+        EXPECT_EQ(gui::caption(s), QStringLiteral("F. Emise"));
         EXPECT_EQ(s->GroupBoxZL->title(), QStringLiteral(" Údaje o znečišťující látce A "));
         EXPECT_EQ(s->SpeedButton1->text(), QStringLiteral(">"));
-        EXPECT_EQ(s->SpeedButton1->toolTip(), QStringLiteral("Další látka"));
-        EXPECT_EQ(s->SpeedButton2->toolTip(), QStringLiteral("Předchozí látka"));
+        EXPECT_EQ(s->SpeedButton1->toolTip(), QStringLiteral("Další látka (Ctrl+PgDown)"));
+        EXPECT_EQ(s->SpeedButton2->toolTip(), QStringLiteral("Předchozí látka (Ctrl+PgUp)"));
         gui::click(s->SpeedButton2); // "<" on the first slot
         EXPECT_EQ(s->SlotNo(), 1);
         EXPECT_EQ(s->DBEdit13->text(), QStringLiteral("4.62"));

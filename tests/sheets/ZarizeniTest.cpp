@@ -61,12 +61,12 @@ TEST_F(Zarizeni, TheLayoutFollowsTheTypeShown)
 {
     onScreen([](TFormZarizeni *s) {
         click(s, ui::DBNavigator::Insert);
-        EXPECT_EQ(s->windowTitle(), QStringLiteral("B2. Technologické zařízení")); // until a type is chosen
+        EXPECT_EQ(gui::caption(s), QStringLiteral("B2. Technologické zařízení")); // until a type is chosen
         EXPECT_EQ(s->KatKatal.lookup->listTable(), s->DbfCisF2);
         EXPECT_TRUE(s->DBEditCisZar30->isVisibleTo(s));
         EXPECT_FALSE(s->DBEditUcinnost->isVisibleTo(s));
         choose(s->DBLookupComboBox43, QStringLiteral("1"));
-        EXPECT_EQ(s->windowTitle(), QStringLiteral("B1. Spalovací zařízení"));
+        EXPECT_EQ(gui::caption(s), QStringLiteral("B1. Spalovací zařízení"));
         EXPECT_EQ(s->DBEdit43->text(), QStringLiteral("1"));
         EXPECT_EQ(s->KatKatal.lookup->listTable(), s->DbfCisF1);
         EXPECT_EQ(s->KatCOR.lookup->listTable(), s->DbfCisH1);
@@ -254,7 +254,7 @@ TEST_F(Zarizeni, TheSaveChecksInTheirOrder)
         type(s->DBEdit3, QStringLiteral("5"));
         click(s, ui::DBNavigator::Post);
         EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
-        EXPECT_EQ(s->windowTitle(), QStringLiteral("B2. Technologické zařízení"));
+        EXPECT_EQ(gui::caption(s), QStringLiteral("B2. Technologické zařízení"));
         EXPECT_EQ(s->Dbf1->value(u"CisZar29"), QStringLiteral("005"));
 
         // Without an establishment: the identifier's messages (on leaving its edit for the post,
@@ -276,13 +276,23 @@ TEST_F(Zarizeni, ASortEndsAtOnceWhenTheNewDeviceCannotBeSaved)
         click(s, ui::DBNavigator::Insert);
         type(s->DBEdit3, QStringLiteral("5"));
         forget();
-        QTest::mouseClick(s->sortButton(), Qt::LeftButton);
+        // Pressed as a key would press it: a click while the identifier refuses to be left does
+        // nothing (Seřadit on a new record, below).
+        s->sortButton()->click();
         EXPECT_EQ(texts().mid(texts().size() - 2),
                   QStringList({QStringLiteral("ČKÚ_IČP_R nemá 9 znaků."),
                                QStringLiteral("Poslední znak ČKÚ_IČP_R musí být \"1\".")}));
         EXPECT_LE(texts().size(), 6) << texts().join(u'|').toStdString();
         EXPECT_EQ(s->Dbf1->state(), store::DbfTable::State::Insert);
         EXPECT_EQ(s->Dbf1->value(u"CisZar29"), QStringLiteral("005"));
+
+        // Clicked, it says only what leaving the identifier says, and sorts nothing.
+        forget();
+        QTest::mouseClick(s->sortButton(), Qt::LeftButton);
+        EXPECT_EQ(texts(), QStringList({QStringLiteral("ČKÚ_IČP_R nemá 9 znaků."),
+                                        QStringLiteral("Poslední znak ČKÚ_IČP_R musí být \"1\".")}));
+        EXPECT_EQ(s->Dbf1->state(), store::DbfTable::State::Insert);
+        EXPECT_EQ(QApplication::focusWidget(), s->DBEdit2);
     });
     EXPECT_EQ(devices().physicalRecordCount(), 0);
 }

@@ -218,23 +218,62 @@ TEST_F(HeaderWarnings, RecordLengthFromTheFieldsIsUsed)
     EXPECT_EQ(t.value(u"B"), QStringLiteral("gama"));
 }
 
-TEST_F(HeaderWarnings, AWrittenTableGetsItsHeaderMended)
+// A post stopped between its record and the header's count leaves a record beyond the count: it
+// was never reported saved, is not shown, and the user is asked once whether to remove it.
+TEST_F(HeaderWarnings, ARecordBeyondTheCountIsNeverShownAndRemovedWhenTheUserSaysSo)
 {
-    const QString path = dir.file(QStringLiteral("mend.dbf"));
+    const QString path = dir.file(QStringLiteral("unfinished.dbf"));
     QByteArray b = goodTable();
-    putU32(b, 4, 1);
+    putU32(b, 4, 2); // the third record's post never counted it
     TestDir::writeBytes(path, b);
+    QStringList questions;
+    QList<bool> answers = {false, true};
+    DbfTable::setRepairHandler([&](const QString &q) {
+        questions.append(q);
+        return answers.takeFirst();
+    });
+
     DbfTable t;
     t.setFileName(path);
     ASSERT_TRUE(t.open());
-    ASSERT_TRUE(t.append());
-    t.setValue(u"A", QStringLiteral("004"));
-    ASSERT_TRUE(t.post());
+    EXPECT_EQ(t.recordCount(), 2);
+    t.last();
+    EXPECT_EQ(t.value(u"A"), QStringLiteral("002"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first().contains(QStringLiteral("nedokončený zápis (1 záznam)"))) << questions.first().toStdString();
+    EXPECT_TRUE(questions.first().contains(path));
     t.close();
-    warnings.clear();
+    EXPECT_EQ(TestDir::readBytes(path), b); // "No" leaves the file
+
+    // Opened again in the same run, the table asks nothing more.
     ASSERT_TRUE(t.open());
-    EXPECT_TRUE(warnings.isEmpty());
-    EXPECT_EQ(t.recordCount(), 4);
+    EXPECT_EQ(questions.size(), 1);
+    t.close();
+
+    // At the next start the question comes again; "Yes" ends the file after the counted records.
+    DbfTable::setRepairHandler([&](const QString &q) {
+        questions.append(q);
+        return answers.takeFirst();
+    });
+    ASSERT_TRUE(t.open());
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(t.recordCount(), 2);
+    t.close();
+    QByteArray repaired = goodTable();
+    putU32(repaired, 4, 2);
+    repaired.truncate(repaired.size() - 10);
+    repaired.append('\x1A');
+    EXPECT_EQ(TestDir::readBytes(path), repaired);
+    ASSERT_TRUE(t.open());
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(t.recordCount(), 2);
+    // A record appended now is counted and shown.
+    ASSERT_TRUE(t.append() && t.setValue(u"A", QStringLiteral("004")) && t.post());
+    t.close();
+    ASSERT_TRUE(t.open());
+    EXPECT_EQ(t.recordCount(), 3);
+    DbfTable::setRepairHandler({});
 }
 
 } // namespace

@@ -88,7 +88,7 @@ TEST(Config, AFileThatCannotBeCreatedGivesAMessage)
     paths::setProgramDir(dir.file(QStringLiteral("blocked")));
     const config::ReadResult r = config::readCurrentIC();
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("nelze vytvořit"))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QStringLiteral("nelze vytvořit: cesta nevede do adresáře"))) << r.error.toStdString();
     EXPECT_TRUE(r.error.contains(QStringLiteral("bez databáze")));
 }
 
@@ -99,7 +99,7 @@ TEST(Config, AFileThatCannotBeReadGivesAMessage)
     QDir().mkpath(dir.file(QStringLiteral("VELTCfg.txt")));
     const config::ReadResult r = config::readCurrentIC();
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_TRUE(r.error.contains(QStringLiteral("nelze přečíst: jde o adresář"))) << r.error.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "store/Codepage.h"
 #include "store/Czech.h"
 #include "store/Database.h"
+#include "store/DbfFormat.h"
 #include "store/DbfTable.h"
 #include "store/FileIo.h"
 #include "store/Paths.h"
@@ -17,11 +18,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "store/Schemas.h"
@@ -146,7 +152,9 @@ TEST(NoLoss, AnInteractivePostIsOnTheDiskWhenItReturnsAndBulkWorkSyncsOnce)
         t.setValue(0, QString::fromLatin1(code));
         ASSERT_TRUE(t.post());
     }
-    EXPECT_EQ(io::syncCountForTests() - before, 2);
+    // Each new record is on the disk before the header's count names it, and the count before
+    // the post returns: two syncs a record.
+    EXPECT_EQ(io::syncCountForTests() - before, 4);
     // The file is a whole table after each post: its header counts the records, the end byte
     // follows the last one.
     const QByteArray bytes = TestDir::readBytes(path);
@@ -421,6 +429,171 @@ TEST(Czech, ACountTakesTheFormOfItsNumber)
                  {5, "5 záznamů"}, {11, "11 záznamů"}, {22, "22 záznamů"}, {-1, "-1 záznam"}};
     for (const auto &c : cases)
         EXPECT_EQ(czech::recordsText(c.count), QString::fromUtf8(c.text));
+}
+
+} // namespace
+
+namespace {
+
+// A file outside the program directory that a planted link leads to.
+class Victim
+{
+public:
+    Victim()
+    {
+        TestDir::writeBytes(path(), QByteArray("not the program's"));
+    }
+    QString path() const { return m_dir.path() + QStringLiteral("/victim"); }
+    bool untouched() const { return TestDir::readBytes(path()) == QByteArray("not the program's"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST(Links, AWorkFileIsNeverWrittenThroughALinkPlantedInItsPlace)
+{
+    const struct
+    {
+        const char *name;
+        const char *linked; // the name the link is planted as, under the program directory
+        std::function<bool(const TestDir &)> write;
+    } cases[] = {
+        {"the sums' work copy", "Data/.Sumace.dbf.tmp",
+         [](const TestDir &dir) {
+             QString error;
+             return DbfTable::writeTableFile(dir.file(QStringLiteral("Data/Sumace.dbf")), kFields, {}, &error, false);
+         }},
+        {"the sums' table itself", "Data/Sumace.dbf",
+         [](const TestDir &dir) {
+             QString error;
+             return DbfTable::writeTableFile(dir.file(QStringLiteral("Data/Sumace.dbf")), kFields, {}, &error, false);
+         }},
+        {"the configuration's work copy", ".VELTCfg.txt.tmp", [](const TestDir &) { return config::writeCurrentIC(QStringLiteral("0000000123")); }},
+        {"a text file's work copy", "TEMP/.Struktura.txt.tmp",
+         [](const TestDir &dir) {
+             int err = 0;
+             return io::writeFileWhole(dir.file(QStringLiteral("TEMP/Struktura.txt")), "text", &err);
+         }},
+    };
+    for (const auto &c : cases) {
+        TestDir dir;
+        QDir().mkpath(dir.file(QStringLiteral("Data")));
+        QDir().mkpath(dir.file(QStringLiteral("TEMP")));
+        const Victim victim;
+        ASSERT_TRUE(QFile::link(victim.path(), dir.file(QString::fromLatin1(c.linked))));
+        EXPECT_TRUE(c.write(dir)) << c.name;
+        EXPECT_TRUE(victim.untouched()) << c.name;
+        // A link in a work copy's place is gone with the work copy; one in the table's place
+        // was replaced by the table.
+        const QFileInfo planted(dir.file(QString::fromLatin1(c.linked)));
+        EXPECT_TRUE(QString::fromLatin1(c.linked).endsWith(QStringLiteral(".tmp")) ? !planted.exists() && !planted.isSymLink()
+                                                                                   : planted.isFile() && !planted.isSymLink())
+            << c.name;
+    }
+}
+
+TEST(Links, ASheetTableThatLeadsOutOfTheProgramDirectoryIsRefused)
+{
+    TestDir dir;
+    const Victim victim;
+    const QString outside = writeTable(victim.path() + QStringLiteral(".dbf"), kFields, {{QStringLiteral("001"), QStringLiteral("a")}});
+    QDir().mkpath(dir.file(QStringLiteral("Data")));
+    ASSERT_TRUE(QFile::link(outside, dir.file(QStringLiteral("Data/0000000123-2.dbf"))));
+    const QByteArray before = TestDir::readBytes(outside);
+
+    DbfTable t;
+    t.setFileName(dir.file(QStringLiteral("Data/0000000123-2.dbf")));
+    EXPECT_FALSE(t.open());
+    EXPECT_TRUE(t.errorString().contains(QStringLiteral("symbolický odkaz na soubor mimo adresář programu")))
+        << t.errorString().toStdString();
+    EXPECT_TRUE(t.errorString().contains(outside)) << t.errorString().toStdString();
+    EXPECT_EQ(TestDir::readBytes(outside), before);
+    // Only read, as a code list is, it does no harm.
+    t.setReadOnly(true);
+    EXPECT_TRUE(t.open()) << t.errorString().toStdString();
+    EXPECT_EQ(t.recordCount(), 1);
+}
+
+// A table kept elsewhere in the program directory under a link stays linked when sorted: the
+// file it leads to is replaced by the sorted table.
+TEST(Links, SortingALinkedTableSortsTheFileItLeadsToAndKeepsTheLink)
+{
+    TestDir dir;
+    const QString real = writeTable(dir.file(QStringLiteral("Jinde/provozovny.dbf")), schemas::sheetFields(2),
+                                    {{QStringLiteral("0000000123"), QStringLiteral("222222221")},
+                                     {QStringLiteral("0000000123"), QStringLiteral("111111111")}});
+    QDir().mkpath(dir.file(QStringLiteral("Data")));
+    const QString link = dir.file(QStringLiteral("Data/0000000123-2.dbf"));
+    ASSERT_TRUE(QFile::link(real, link));
+    DbfTable t;
+    t.setFileName(link);
+    ASSERT_TRUE(t.open()) << t.errorString().toStdString();
+    EXPECT_EQ(SortTable(t, QStringLiteral("IDF"), NoKey, NoKey, nullptr), QString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+    ASSERT_TRUE(t.first());
+    EXPECT_EQ(t.value(u"IDF"), QStringLiteral("111111111"));
+    t.close();
+    DbfTable direct;
+    direct.setFileName(real);
+    ASSERT_TRUE(direct.open());
+    EXPECT_EQ(direct.value(u"IDF"), QStringLiteral("111111111"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("Data/BuffHlp.dbf"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("Jinde/BuffHlp.dbf"))));
+}
+
+TEST(Links, APipeInATablesPlaceIsSaidToBeOneAndHoldsNothingUp)
+{
+    TestDir dir;
+    const QString path = dir.file(QStringLiteral("t.dbf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    for (const bool readOnly : {false, true}) {
+        DbfTable t;
+        t.setFileName(path);
+        t.setReadOnly(readOnly);
+        EXPECT_FALSE(t.open());
+        EXPECT_TRUE(t.errorString().contains(QStringLiteral("jde o rouru"))) << t.errorString().toStdString();
+        EXPECT_TRUE(t.errorString().contains(path));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The errors a user meets are said in Czech, and the message names the file.
+TEST(SystemErrors, AreSaidInCzechAndNameTheFile)
+{
+    const struct
+    {
+        int err;
+        const char *text;
+    } cases[] = {
+        {ENOSPC, "na disku není dost místa"},
+        {EROFS, "disk je chráněn proti zápisu"},
+        {EACCES, "přístup byl odepřen"},
+        {EPERM, "přístup byl odepřen"},
+        {ENOENT, "soubor neexistuje"},
+        {ENAMETOOLONG, "příliš dlouhá"},
+        {EMFILE, "příliš mnoho souborů"},
+        {ENFILE, "příliš mnoho souborů"},
+        {EFBIG, "soubor by byl větší"},
+        {EDQUOT, "kvóta"},
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(reasonText(c.err).contains(QString::fromUtf8(c.text))) << c.err << ": " << reasonText(c.err).toStdString();
+
+    TestDir dir;
+    const QString tooLong = dir.file(QString(300, u'x') + QStringLiteral(".dbf"));
+    DbfTable t;
+    t.setFileName(tooLong);
+    EXPECT_FALSE(t.open());
+    EXPECT_TRUE(t.errorString().contains(tooLong)) << t.errorString().toStdString();
+    EXPECT_TRUE(t.errorString().contains(QStringLiteral("název souboru nebo cesta k němu je příliš dlouhá")))
+        << t.errorString().toStdString();
+    QString error;
+    EXPECT_FALSE(DbfTable::writeTableFile(tooLong, kFields, {}, &error));
+    EXPECT_TRUE(error.contains(tooLong) && error.contains(QStringLiteral("příliš dlouhá"))) << error.toStdString();
 }
 
 } // namespace

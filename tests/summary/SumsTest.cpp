@@ -9,6 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include "support/Faults.h"
+#include "support/TestDir.h"
 
 using namespace summary;
 
@@ -308,3 +312,41 @@ TEST_F(Sums, RemovingTheSumsDeletesTableAndMemo)
     EXPECT_FALSE(QFile::exists(sumsPath()));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("Data/Sumace.dbt"))));
 }
+
+namespace {
+
+// Saving a listing over an existing one on a full disk: the old file stays whole, and the
+// failure is said with its cause, on our own file layer's full disk and on a real one.
+TEST(TextFiles, OnAFullDiskTheOldFileStaysAndTheCauseIsSaid)
+{
+    // Fewer bytes than a file's write buffer: the write fails only when the buffer is flushed.
+    const QStringList lines(100, QStringLiteral("| 1 | 123456781 | Provozovna | 4 | Oxid siřičitý | 1,5 |"));
+    for (const bool realDisk : {false, true}) {
+        TestDir dir;
+        const QString folder = dir.file(QStringLiteral("disk"));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/Sumace.txt");
+        TestDir::writeBytes(path, QByteArray("the listing saved before\r\n"));
+        QString error;
+        bool written = false;
+        if (realDisk) {
+            const SmallDisk disk(folder, 64 * 1024);
+            if (!disk.mounted())
+                continue; // this environment cannot mount a tmpfs
+            TestDir::writeBytes(path, QByteArray("the listing saved before\r\n"));
+            disk.fillLeaving(0);
+            written = summary::writeTextFile(path, lines, &error);
+            EXPECT_EQ(TestDir::readBytes(path), QByteArray("the listing saved before\r\n"));
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/.Sumace.txt.tmp")));
+        } else {
+            const FullDiskAfter full(1000);
+            written = summary::writeTextFile(path, lines, &error);
+            EXPECT_EQ(TestDir::readBytes(path), QByteArray("the listing saved before\r\n"));
+        }
+        EXPECT_FALSE(written) << realDisk;
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("na disku není dost místa"))) << error.toStdString();
+    }
+}
+
+} // namespace

@@ -21,6 +21,11 @@
 
 namespace gui {
 
+QString caption(const QWidget *window)
+{
+    return window->windowTitle().remove(QStringLiteral("[*]"));
+}
+
 void click(QAbstractButton *button)
 {
     ASSERT_NE(button, nullptr);

@@ -31,6 +31,8 @@ T *control(const QWidget *screen, const QString &name)
     return w;
 }
 
+// The window's caption as its title bar shows it: without the mark of an edit in progress.
+QString caption(const QWidget *window);
 // A mouse click on a button.
 void click(QAbstractButton *button);
 // A click on a button of the screen's record navigator.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QTest>
 
@@ -20,6 +21,10 @@ ui::MsgResult ScriptedDialogs::message(QWidget *, const QString &text, ui::MsgIc
     messages.append({text, icon, buttons});
     if (!answers.isEmpty())
         return answers.takeFirst();
+    // A question with Storno ("Uložit změny?" on closing a sheet) is answered Ne: a screen a test
+    // leaves with an edit in progress drops it on closing.
+    if (buttons == ui::MsgButtons::YesNoCancel)
+        return ui::MsgResult::No;
     return buttons == ui::MsgButtons::YesNo ? ui::MsgResult::Yes : ui::MsgResult::Ok;
 }
 
@@ -37,10 +42,10 @@ QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-QString ScriptedDialogs::chooseFolder(QWidget *, const QString &title, const QString &root)
+QString ScriptedDialogs::chooseFolder(QWidget *, const QString &title, const QString &directory)
 {
     dialogTitles.append(title);
-    dialogRoots.append(root);
+    dialogRoots.append(directory);
     return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
 }
 
@@ -65,6 +70,9 @@ void ScriptedDialogs::preview(QWidget *, QPrinter *printer, const std::function<
 int ScriptedDialogs::exec(QDialog *dialog)
 {
     executed.append(dialog->objectName());
+    // As a modal window closing gives the activation back to the window under it, with the
+    // focus where it was there.
+    QPointer<QWidget> before = QApplication::activeWindow();
     dialog->setResult(QDialog::Rejected);
     dialog->show();
     dialog->activateWindow();
@@ -80,6 +88,10 @@ int ScriptedDialogs::exec(QDialog *dialog)
         dialog->done(result);
     else
         result = dialog->result();
+    if (before && before != dialog && before->isVisible() && !dialog->isVisible()) {
+        QApplication::setActiveWindow(before);
+        (void)QTest::qWaitForWindowActive(before, 1000);
+    }
     QCoreApplication::processEvents();
     return result;
 }

@@ -30,7 +30,7 @@ public:
     void beep() override { ++beeps; }
     QString openFile(QWidget *parent, const QString &title, const QString &directory) override;
     QString saveFile(QWidget *parent, const QString &title, const QString &directory, const QString &filter) override;
-    QString chooseFolder(QWidget *parent, const QString &title, const QString &root) override;
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &directory) override;
     bool print(QWidget *parent, QPrinter *printer) override;
     void preview(QWidget *parent, QPrinter *printer, const std::function<void(QPrinter *)> &paint) override;
     int exec(QDialog *dialog) override;
@@ -38,7 +38,8 @@ public:
     QStringList messageTexts() const;
     void clear();
 
-    // Answers, consumed in order; without one a message gets its first button (OK, Yes).
+    // Answers, consumed in order; without one a message gets its first button (OK, Yes), and a
+    // question with Storno ("Uložit změny?") gets Ne.
     QList<ui::MsgResult> answers;
     QStringList fileAnswers;   // open and save dialogs; none: cancelled
     QStringList folderAnswers; // folder choosers; none: cancelled
@@ -55,7 +56,7 @@ public:
     QList<Message> messages;
     int beeps = 0;
     QStringList dialogTitles;  // file, folder and print dialogs shown, with their titles
-    QStringList dialogRoots;   // the start directories and roots they were given
+    QStringList dialogRoots;   // the directories they opened in
     QStringList executed;      // object names of the modal windows shown
     QStringList previews;      // the document names of the previews shown
 };

@@ -3,8 +3,13 @@
 #include "support/RecordingProgress.h"
 #include "support/TestDir.h"
 
+#include "store/Database.h"
+#include "store/FileIo.h"
+#include "store/Journal.h"
+#include "store/Paths.h"
 #include "store/Schemas.h"
 #include "transfer/Backup.h"
+#include "transfer/Load.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,19 +54,28 @@ protected:
     ScriptedQuestions questions;
 };
 
-TEST_F(Backup, CopiesEveryFileOfBothOperatorsByteForByte)
+TEST_F(Backup, CopiesEveryTableOfBothOperatorsByteForByteAndNoWorkFile)
 {
     TestDir::writeBytes(data(QStringLiteral(".skryty")), "hidden");
+    TestDir::writeBytes(data(QStringLiteral("BuffHlp.dbf")), "work");
+    TestDir::writeBytes(data(QStringLiteral(".0000000123-2.dbf.tmp")), "work");
+    TestDir::writeBytes(data(QStringLiteral("poznamka.txt")), "no table");
     QDir().mkpath(data(QStringLiteral("podadresar")));
     TestDir::writeBytes(data(QStringLiteral("podadresar/x.dbf")), "below");
 
     const transfer::BackupResult result = backup();
     EXPECT_FALSE(result.refused || result.cancelled);
     EXPECT_TRUE(result.missing.isEmpty());
-    EXPECT_TRUE(questions.asked.isEmpty());
-    QStringList expected = files(data());
-    expected.removeAll(QStringLiteral(".skryty"));
-    EXPECT_EQ(expected.size(), 17);
+    QStringList expected;
+    for (const QString &ic : {QStringLiteral("0000000123"), QStringLiteral("0000000456")}) {
+        for (int n = 1; n <= 8; ++n)
+            expected.append(QStringLiteral("%1-%2.dbf").arg(ic).arg(n));
+    }
+    // The user is told where the backup went and what it holds.
+    EXPECT_EQ(questions.texts(ScriptedQuestions::Information),
+              QStringList({QStringLiteral("Záloha databáze je hotova.\nDo adresáře \"%1\" bylo zkopírováno 16 souborů:\n%2")
+                               .arg(QDir::cleanPath(target()), expected.join(u'\n'))}));
+    EXPECT_EQ(questions.asked.size(), 1);
     EXPECT_EQ(files(target()), expected);
     EXPECT_EQ(result.copied, expected);
     for (const QString &name : expected)
@@ -69,9 +83,105 @@ TEST_F(Backup, CopiesEveryFileOfBothOperatorsByteForByte)
     EXPECT_FALSE(QFileInfo::exists(target(QStringLiteral("podadresar"))));
 
     EXPECT_EQ(progress.captions, QStringList({QStringLiteral("Probíhá kopírování databáze...")}));
-    EXPECT_EQ(progress.maximum, 16);
-    EXPECT_EQ(progress.position(), 16);
+    EXPECT_EQ(progress.maximum, 15);
+    EXPECT_EQ(progress.position(), 15);
     EXPECT_FALSE(progress.shown);
+}
+
+// The message's words follow the count, and a long list of files is cut.
+TEST_F(Backup, TheMessageNamesTheFolderAndTheFilesCopied)
+{
+    const struct
+    {
+        int files;
+        const char *counted;
+        int listed;
+        const char *more;
+    } cases[] = {
+        {1, "byl zkopírován 1 soubor", 1, nullptr},
+        {3, "byly zkopírovány 3 soubory", 3, nullptr},
+        {20, "bylo zkopírováno 20 souborů", 20, nullptr},
+        {21, "bylo zkopírováno 21 souborů", 19, "… a 2 další soubory"},
+        {26, "bylo zkopírováno 26 souborů", 19, "… a 7 dalších souborů"},
+    };
+    for (const auto &c : cases) {
+        QDir(data()).removeRecursively();
+        QDir(target()).removeRecursively();
+        QStringList names;
+        for (int i = 0; i < c.files; ++i) {
+            names.append(QStringLiteral("%1-1.dbf").arg(i, 10, 10, QLatin1Char('0')));
+            TestDir::writeBytes(data(names.last()), "x");
+        }
+        questions.asked.clear();
+        backup();
+        QStringList lines = names.mid(0, c.listed);
+        if (c.more)
+            lines.append(QString::fromUtf8(c.more));
+        EXPECT_EQ(questions.texts(ScriptedQuestions::Information),
+                  QStringList({QStringLiteral("Záloha databáze je hotova.\nDo adresáře \"%1\" %2:\n%3")
+                                   .arg(QDir::cleanPath(target()), QString::fromUtf8(c.counted), lines.join(u'\n'))}))
+            << c.files;
+    }
+}
+
+// The copies replace the previous backup only once all of them are made: a full disk leaves
+// the previous backup whole, not some of its tables deleted or replaced.
+TEST_F(Backup, OnAFullDiskThePreviousBackupStaysWhole)
+{
+    backup();
+    QMap<QString, QByteArray> previous;
+    for (const QString &name : files(target()))
+        previous.insert(name, TestDir::readBytes(target(name)));
+    for (const QString &name : files(data()))
+        TestDir::writeBytes(data(name), TestDir::readBytes(data(name)) + QByteArray(500, 'n'));
+
+    for (const qint64 room : {0, 3000, 15000}) {
+        questions.asked.clear();
+        {
+            const FullDiskAfter full(room);
+            const transfer::BackupResult result = backup();
+            EXPECT_TRUE(result.copied.isEmpty()) << room;
+        }
+        QMap<QString, QByteArray> now;
+        for (const QString &name : QDir(target()).entryList(QDir::Files | QDir::Hidden))
+            now.insert(name, TestDir::readBytes(target(name)));
+        EXPECT_EQ(now, previous) << room;
+        ASSERT_EQ(questions.asked.size(), 1);
+        EXPECT_TRUE(questions.asked.first().text.contains(QStringLiteral("není dost místa")))
+            << questions.asked.first().text.toStdString();
+    }
+}
+
+// A backup stopped after its copies were made, before all took their places, is finished by
+// a load from its folder, which then reads the whole new backup.
+TEST_F(Backup, AnInterruptedBackupIsFinishedBeforeALoadReadsIt)
+{
+    backup();
+    store::journal::Journal change;
+    for (int n = 1; n <= 8; ++n) {
+        const QString name = QStringLiteral("0000000123-%1.dbf").arg(n);
+        const QString work = store::io::workNameBeside(target(name));
+        writeRecords(work, store::schemas::sheetFields(n), {{{QStringLiteral("IC"), QStringLiteral("0000000777")}}});
+        change.steps.append({store::journal::Step::Rename, store::paths::fileNameOf(work), name});
+        if (n <= 3) { // these took their places before the stop
+            ASSERT_TRUE(store::io::renamePath(work, target(name)));
+        }
+    }
+    QString error;
+    ASSERT_TRUE(store::journal::write(transfer::backupJournalPath(target()), change, &error));
+
+    store::Database db;
+    transfer::SourceSet set;
+    ASSERT_TRUE(set.read(target(QStringLiteral("0000000123")), db, &error)) << error.toStdString();
+    ASSERT_EQ(set.warnings().size(), 1);
+    EXPECT_TRUE(set.warnings().first().contains(QStringLiteral("bylo přerušeno"))) << set.warnings().first().toStdString();
+    for (int n = 1; n <= 8; ++n) {
+        ASSERT_NE(set.table(n), nullptr);
+        EXPECT_EQ(set.table(n)->value(0, set.table(n)->fieldIndex(u"IC")), QStringLiteral("0000000777")) << n;
+    }
+    EXPECT_FALSE(QFileInfo::exists(transfer::backupJournalPath(target())));
+    for (const QString &name : QDir(target()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(name.endsWith(QStringLiteral(".tmp"))) << name.toStdString();
 }
 
 TEST_F(Backup, ReplacesAnOlderBackupsFilesAndKeepsTheOthers)
@@ -87,23 +197,26 @@ TEST_F(Backup, ReplacesAnOlderBackupsFilesAndKeepsTheOthers)
 TEST_F(Backup, AsksForRoomInAlphabeticalOrderUntilTheUserGivesUp)
 {
     QDir(data()).removeRecursively();
-    for (const char *name : {"c.dat", "a.dat", "D.dat"})
+    for (const char *name : {"c.dbf", "a.dbf", "D.dbf"})
         TestDir::writeBytes(data(QLatin1String(name)), QByteArray(300, 'x')); // needs 256 bytes
-    TestDir::writeBytes(data(QStringLiteral("B.dat")), QByteArray(100, 'x')); // needs none
+    TestDir::writeBytes(data(QStringLiteral("B.dbf")), QByteArray(100, 'x')); // needs none
+    TestDir::writeBytes(target(QStringLiteral("a.dbf")), "previous backup");
 
-    // Room for "a.dat"; none for "B.dat", which needs none; then twice too little for "c.dat"
-    // until the user makes room; then too little for "D.dat", and the user gives up.
+    // Room for "a.dbf"; none for "B.dbf", which needs none; then twice too little for "c.dbf"
+    // until the user makes room; then too little for "D.dbf", and the user gives up.
     QList<qint64> room = {256, 0, 255, 10, 256, 100};
     const auto scripted = [&room](const QString &) { return room.isEmpty() ? 0 : room.takeFirst(); };
     questions.answers = {true, true, false};
     const transfer::BackupResult result = backup(scripted);
 
     EXPECT_TRUE(result.cancelled);
-    EXPECT_EQ(result.copied, QStringList({QStringLiteral("a.dat"), QStringLiteral("B.dat"), QStringLiteral("c.dat")}));
-    EXPECT_EQ(files(target()), result.copied);
     EXPECT_EQ(questions.texts(ScriptedQuestions::WarningOkCancel), QStringList({kNoRoom, kNoRoom, kNoRoom}));
     EXPECT_EQ(questions.asked.size(), 3);
     EXPECT_FALSE(progress.shown);
+    // Given up, the backup replaced nothing: the previous one stays as it was, with no copy left.
+    EXPECT_TRUE(result.copied.isEmpty());
+    EXPECT_EQ(QDir(target()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("a.dbf")}));
+    EXPECT_EQ(TestDir::readBytes(target(QStringLiteral("a.dbf"))), QByteArray("previous backup"));
 }
 
 TEST_F(Backup, RefusesTheDataDirectoryItself)
@@ -150,7 +263,7 @@ TEST_F(Backup, ReportsEveryFileMissingFromAPartialBackup)
     const transfer::BackupResult result = backup();
 
     EXPECT_EQ(result.missing, QStringList({QStringLiteral("0000000123-3.dbf"), QStringLiteral("0000000456-7.dbf")}));
-    EXPECT_EQ(result.copied.size(), 15);
+    EXPECT_EQ(result.copied.size(), 14);
     EXPECT_EQ(TestDir::readBytes(target(QStringLiteral("0000000456-8.dbf"))),
               TestDir::readBytes(data(QStringLiteral("0000000456-8.dbf"))));
     ASSERT_EQ(questions.asked.size(), 1);
@@ -171,7 +284,7 @@ TEST_F(Backup, ABackupThatCopiedNothingSaysSoAndWhyOnce)
         const FullDiskAfter full(0);
         const transfer::BackupResult result = backup();
         EXPECT_TRUE(result.copied.isEmpty());
-        EXPECT_EQ(result.missing.size(), 17);
+        EXPECT_EQ(result.missing.size(), 16);
     }
     ASSERT_EQ(questions.asked.size(), 1);
     message = questions.asked.first().text;

@@ -104,6 +104,11 @@ public:
     QString work(const QString &name = QString()) const { return dir.file(QStringLiteral("Temp/") + name); }
     QString folder(const QString &name = QString()) const { return dir.file(QStringLiteral("export/") + name); }
     QString archive() const { return folder(db.currentIC() + QStringLiteral("_KALUN.zip")); }
+    // The message of an export into folder(): the archive's name and the folder.
+    QString done(const QString &archive) const
+    {
+        return QStringLiteral("Export je hotov.\nArchiv \"%1\" je uložen v adresáři \"%2\".").arg(archive, QDir::cleanPath(folder()));
+    }
 
     bool exportTo(const QString &target)
     {
@@ -132,7 +137,7 @@ TEST_F(Export, TheArchiveHoldsTheEightTablesWithoutDeletedRecords)
         before.insert(QString::number(n), TestDir::readBytes(db.table(n).filePath()));
 
     ASSERT_TRUE(exportTo(folder()));
-    EXPECT_EQ(questions.texts(ScriptedQuestions::Information), QStringList({QStringLiteral("Export je hotov.")}));
+    EXPECT_EQ(questions.texts(ScriptedQuestions::Information), QStringList({done(QStringLiteral("0000000123_KALUN.zip"))}));
     EXPECT_EQ(questions.asked.size(), 1);
     EXPECT_EQ(entries(archive()), tableNames());
 
@@ -180,7 +185,7 @@ TEST_F(Export, AShortNumberAndASecondExportThatReplacesTheArchive)
     ASSERT_TRUE(stacks.append() && stacks.setValue(u"IdfProv", QStringLiteral("724810011")) && stacks.post());
     questions.asked.clear();
     ASSERT_TRUE(exportTo(folder()));
-    EXPECT_EQ(questions.texts(ScriptedQuestions::Information), QStringList({QStringLiteral("Export je hotov.")}));
+    EXPECT_EQ(questions.texts(ScriptedQuestions::Information), QStringList({done(QStringLiteral("123_KALUN.zip"))}));
     EXPECT_EQ(questions.asked.size(), 1);
     const QJsonObject read = readArchive(folder(QStringLiteral("123_KALUN.zip")));
     EXPECT_EQ(read.value(QStringLiteral("123-7.dbf")).toObject().value(QStringLiteral("records")).toArray().size(), count + 1);

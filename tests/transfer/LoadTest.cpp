@@ -23,6 +23,8 @@
 #include <QRandomGenerator>
 
 #include <bit>
+#include <functional>
+#include <sys/stat.h>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,7 @@ protected:
         const transfer::BackupResult backup =
             transfer::CopyDatabaseFiles(db.dataDir(), dir.file(QStringLiteral("zaloha")), progress, questions);
         ASSERT_EQ(backup.copied.size(), 8);
+        questions.asked.clear(); // the backup's message
         makeCurrent(kCurrentIC);
         ASSERT_FALSE(QFile::exists(dir.file(QStringLiteral("Data/%1-1.dbf").arg(kSampleIC))));
         for (QList<Rec> &records : source) {
@@ -586,12 +589,6 @@ TEST_F(Refused, LoadingTheCurrentDatabaseOntoItself)
 TEST_F(Refused, ASourceTableThatCannotBeRead)
 {
     const QByteArray good = TestDir::readBytes(dir.file(QStringLiteral("Data/%1-4.dbf").arg(kSampleIC)));
-    const int headerLength = store::schemas::headerLength(4);
-    const int recordLength = store::schemas::recordLength(4);
-    QByteArray twoRecords = good.left(good.size() - 1);
-    twoRecords.append(twoRecords.mid(headerLength, recordLength));
-    twoRecords[4] = 2; // the header declares both records
-    twoRecords.append(char(0x1A));
     QByteArray badField = good;
     badField[32 + 32 * 5 + 16] = 0; // the sixth field has no width
 
@@ -601,7 +598,6 @@ TEST_F(Refused, ASourceTableThatCannotBeRead)
         QByteArray bytes;
         QString message;
     } cases[] = {
-        {"cut in its records", twoRecords.left(headerLength + recordLength + recordLength / 2), QStringLiteral("je neúplný")},
         {"cut in its header", good.left(1000), QStringLiteral("hlavička tabulky je zkrácená")},
         {"not a table", QByteArray("IC;Nazev\r\n0000000555;Firma\r\n"), QStringLiteral("není tabulka dBase")},
         {"a damaged field", badField, QStringLiteral("popis pole č. 6 je poškozený")},
@@ -618,13 +614,50 @@ TEST_F(Refused, ASourceTableThatCannotBeRead)
         EXPECT_TRUE(message.contains(QStringLiteral("současná databáze zůstala beze změny"))) << message.toStdString();
     }
     EXPECT_EQ(dataFiles(), before);
+}
 
-    // A table whose header counts fewer records than it holds is read whole.
-    twoRecords[4] = 1;
-    TestDir::writeBytes(dir.file(QStringLiteral("zdroj/%1-4.dbf").arg(kSampleIC)), twoRecords);
-    transfer::SourceSet set;
-    ASSERT_TRUE(set.read(dir.file(QStringLiteral("zdroj/")) + kSampleIC, db, &error)) << error.toStdString();
-    EXPECT_EQ(set.table(4)->liveRecordCount(), 2);
+// A header whose record count or record length differs from its file is reported, and the
+// table is read with the file's own values.
+TEST_F(Refused, ASourceHeaderThatDisagreesWithItsFileIsReportedAndTheFileCounts)
+{
+    const QByteArray good = TestDir::readBytes(dir.file(QStringLiteral("Data/%1-4.dbf").arg(kSampleIC)));
+    const int headerLength = store::schemas::headerLength(4);
+    const int recordLength = store::schemas::recordLength(4);
+    QByteArray twoRecords = good.left(good.size() - 1);
+    twoRecords.append(twoRecords.mid(headerLength, recordLength));
+    twoRecords[4] = 2; // the header declares both records
+    twoRecords.append(char(0x1A));
+    QByteArray countsOne = twoRecords;
+    countsOne[4] = 1;
+    QByteArray longRecords = twoRecords;
+    longRecords[10] = char((recordLength + 4) & 0xFF);
+    longRecords[11] = char((recordLength + 4) >> 8);
+
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        int records;
+        QString warning;
+    } cases[] = {
+        {"cut in its records", twoRecords.left(headerLength + recordLength + recordLength / 2), 1,
+         QStringLiteral("hlavička uvádí 2 záznamy, v souboru je jich jen 1")},
+        {"counting fewer than it holds", countsOne, 2, QStringLiteral("uvádí 1 záznam, v souboru jich je 2")},
+        {"a wrong record length", longRecords, 2,
+         QStringLiteral("(%1) neodpovídá popisu polí (%2)").arg(recordLength + 4).arg(recordLength)},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.file(QStringLiteral("zdroj/%1-4.dbf").arg(kSampleIC));
+        TestDir::writeBytes(dir.file(QStringLiteral("zdroj/%1-1.dbf").arg(kSampleIC)), good);
+        TestDir::writeBytes(path, c.bytes);
+        transfer::SourceSet set;
+        ASSERT_TRUE(set.read(dir.file(QStringLiteral("zdroj/")) + kSampleIC, db, &error)) << c.name << error.toStdString();
+        EXPECT_EQ(set.table(4)->liveRecordCount(), c.records) << c.name;
+        ASSERT_EQ(set.warnings().size(), 1) << c.name << set.warnings().join(u'\n').toStdString();
+        EXPECT_TRUE(set.warnings().first().contains(c.warning)) << c.name << ": " << set.warnings().first().toStdString();
+        EXPECT_TRUE(set.warnings().first().contains(path));
+    }
+    EXPECT_EQ(dataFiles(), before);
 }
 
 } // namespace
@@ -678,6 +711,55 @@ TEST_F(Refused, OnAFullDiskTheCurrentDatabaseStaysByteForByte)
     EXPECT_TRUE(transfer::transferSourceSet(db, set, options(false, false), progress, questions, &error))
         << error.toStdString();
     EXPECT_EQ(db.table(4).recordCount(), 50);
+}
+
+// A table of more records than the writer holds at once fails while its records are written:
+// the message still names the table and the cause.
+TEST_F(Refused, ALoadThatRunsOutOfRoomNamesTheCause)
+{
+    QDir().mkpath(dir.file(QStringLiteral("zdroj")));
+    const QString base = dir.file(QStringLiteral("zdroj/P"));
+    writeFuelSource(base, 1000);
+    transfer::SourceSet set;
+    ASSERT_TRUE(set.read(base, db, &error)) << error.toStdString();
+    QString message;
+    {
+        const FullDiskAfter full(300000);
+        EXPECT_FALSE(transfer::transferSourceSet(db, set, options(false, false), progress, questions, &message));
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("-4.dbf\" nelze vytvořit: na disku není dost místa."))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral(": \n"))) << message.toStdString();
+    db.CloseTables();
+    EXPECT_EQ(dataFiles(), before);
+}
+
+// A pipe or a device where a table is looked for is said to be what it is; the load neither
+// waits on it nor takes it for a folder.
+TEST_F(Refused, APipeOrADeviceInATablesPlaceIsReportedAsWhatItIs)
+{
+    QDir().mkpath(dir.file(QStringLiteral("zdroj")));
+    const QString base = dir.file(QStringLiteral("zdroj/P"));
+    writeFuelSource(base, 1);
+    const QString path = base + QStringLiteral("-4.dbf");
+    const struct
+    {
+        const char *name;
+        std::function<bool()> make;
+        QString reason;
+    } cases[] = {
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }, QStringLiteral("jde o rouru")},
+        {"a device", [&] { return QFile::link(QStringLiteral("/dev/null"), path); }, QStringLiteral("jde o zařízení")},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(path);
+        ASSERT_TRUE(c.make()) << c.name;
+        transfer::SourceSet set;
+        QString message;
+        EXPECT_FALSE(set.read(base, db, &message)) << c.name;
+        EXPECT_TRUE(message.contains(c.reason)) << c.name << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(path)) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("adresář"))) << message.toStdString();
+    }
 }
 
 TEST(LoadOnTmpfs, OnAFullDiskTheCurrentDatabaseStaysByteForByte)

@@ -21,11 +21,16 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QTreeView>
-#include <QTreeWidget>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QInputMethodEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -156,12 +161,169 @@ TEST_F(Controls, KeyFiltersTakeOnlyTheirCharacters)
     leaveTo(amount);
     QTest::keyClicks(amount, QStringLiteral("1,5,x.3"));
     EXPECT_EQ(amount->text(), QStringLiteral("1.53"));
-    // The clipboard does not reach a filtered edit.
+    // The clipboard's text passes the filter as typed text does: here nothing of it.
     QApplication::clipboard()->setText(QStringLiteral("abc"));
     QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(amount->text(), QStringLiteral("1.53"));
     QTest::keyClick(amount, Qt::Key_Backspace);
     EXPECT_EQ(amount->text(), QStringLiteral("1.5"));
+}
+
+// Ctrl+A, Ctrl+C and Ctrl+V work in the digit, decimal and masked edits; what is pasted passes
+// the filter as typed text does.
+TEST_F(Controls, TheClipboardKeysWorkInFilteredEdits)
+{
+    code->setKeyFilter(DBEdit::KeyFilter::Digits);
+    amount->setKeyFilter(DBEdit::KeyFilter::Decimal);
+    idf->setKeyFilter(DBEdit::KeyFilter::Digits);
+    table.setEditMask(u"IDF", QStringLiteral("00000 000 0;0;_"));
+    const struct
+    {
+        DBEdit *edit;
+        const char *field;
+        QString shown, copied, pasted, after;
+    } cases[] = {
+        {code, "Kod", QStringLiteral("001"), QStringLiteral("001"), QStringLiteral("x4,5y"), QStringLiteral("45")},
+        {amount, "Mnozstvi", QStringLiteral("1.5"), QStringLiteral("1.5"), QStringLiteral("2,25 t"), QStringLiteral("2.25")},
+        {idf, "IDF", QStringLiteral("12345 678 1"), QStringLiteral("12345 678 1"), QStringLiteral("98765 432 1"),
+         QStringLiteral("987654321")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        leaveTo(c.edit);
+        ASSERT_EQ(c.edit->displayText(), c.shown);
+        QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(c.edit->selectedText(), c.shown);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(c.edit, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.copied);
+        EXPECT_EQ(table.state(), store::DbfTable::State::Browse);
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c.edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.edit->storedText(), c.after);
+        EXPECT_EQ(table.state(), store::DbfTable::State::Edit);
+        ASSERT_TRUE(table.post());
+        EXPECT_EQ(table.value(QString::fromLatin1(c.field)), c.after);
+    }
+}
+
+// The context menu's paste takes the clipboard through the filter as Ctrl+V does.
+TEST_F(Controls, TheMenusPasteIsFilteredToo)
+{
+    code->setKeyFilter(DBEdit::KeyFilter::Digits);
+    leaveTo(code);
+    code->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("a4b"));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, code->rect().center(), code->mapToGlobal(code->rect().center()));
+    QApplication::sendEvent(code, &menuEvent);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *paste = nullptr;
+    for (QAction *a : menu->actions()) {
+        if (a->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste"))
+            paste = a;
+    }
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(code->text(), QStringLiteral("4"));
+    EXPECT_EQ(table.state(), store::DbfTable::State::Edit);
+    table.cancel();
+}
+
+// A character the filter refuses is told at the field, so that "8,5" in a digits-only edit does
+// not become 85 unseen; a decimal edit takes its point (or comma) first, before the digits.
+TEST_F(Controls, ARefusedCharacterSaysWhyAtTheField)
+{
+    code->setKeyFilter(DBEdit::KeyFilter::Digits);
+    amount->setKeyFilter(DBEdit::KeyFilter::Decimal);
+    table.next(); // empty amount
+    const struct
+    {
+        DBEdit *edit;
+        QString typed, shown, why;
+    } cases[] = {
+        {code, QStringLiteral("8,5"), QStringLiteral("85"), DBEdit::kDigitsOnly},
+        {code, QStringLiteral("12"), QStringLiteral("12"), QString()},
+        {amount, QStringLiteral(".5"), QStringLiteral(".5"), QString()},
+        {amount, QStringLiteral(",5"), QStringLiteral(".5"), QString()},
+        {amount, QStringLiteral("1,5,2"), QStringLiteral("1.52"), DBEdit::kDigitsAndOneComma},
+        {amount, QStringLiteral("2e3"), QStringLiteral("23"), DBEdit::kDigitsAndOneComma},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        leaveTo(c.edit);
+        c.edit->selectAll();
+        QTest::keyClick(c.edit, Qt::Key_Delete);
+        QToolTip::hideText();
+        QStringList said;
+        const auto connection = QObject::connect(c.edit, &DBEdit::refused, [&](const QString &why) { said.append(why); });
+        QTest::keyClicks(c.edit, c.typed);
+        QObject::disconnect(connection);
+        EXPECT_EQ(c.edit->text(), c.shown);
+        EXPECT_EQ(said.value(0), c.why);
+        EXPECT_EQ(said.size(), c.why.isEmpty() ? 0 : 1);
+        if (!c.why.isEmpty()) {
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), c.why);
+        }
+    }
+    table.cancel();
+}
+
+// A value already stored is never filtered again: the filters judge what comes in, and a
+// stored "abc" followed by a typed "5" is "abc5", not "5".
+TEST_F(Controls, AStoredValueIsNotFilteredAgain)
+{
+    code->setKeyFilter(DBEdit::KeyFilter::Digits);
+    amount->setKeyFilter(DBEdit::KeyFilter::Decimal);
+    ASSERT_TRUE(table.edit()); // values another program stored
+    table.setValue(u"Kod", QStringLiteral("ab"));
+    table.setValue(u"Mnozstvi", QStringLiteral("x.1"));
+    ASSERT_TRUE(table.post());
+    for (DBEdit *e : {code, amount}) {
+        leaveTo(e);
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::keyClicks(e, QStringLiteral("5"));
+    }
+    EXPECT_EQ(code->text(), QStringLiteral("ab5"));
+    EXPECT_EQ(amount->text(), QStringLiteral("x.15"));
+    ASSERT_TRUE(table.post());
+    EXPECT_EQ(table.value(u"Kod"), QStringLiteral("ab5"));
+    EXPECT_EQ(table.value(u"Mnozstvi"), QStringLiteral("x.15"));
+}
+
+// Characters the table's code page lacks come in as the text it stores, so that the field's
+// width holds for what is stored and the user sees it: "…" is "...", and where two places are
+// left only ".." of it comes in.
+TEST_F(Controls, TypographicCharactersComeInAsTheTableKeepsThem)
+{
+    const struct
+    {
+        QString before, typed, shown;
+    } cases[] = {
+        {QString(), QStringLiteral("a…"), QStringLiteral("a...")},
+        {QStringLiteral("12345"), QStringLiteral("…"), QStringLiteral("12345..")},
+        {QString(), QStringLiteral("„x“–y"), QStringLiteral("\"x\"-y")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        leaveTo(amount);
+        amount->setText(c.before);
+        amount->end(false);
+        for (const QChar ch : c.typed)
+            QTest::sendKeyEvent(QTest::Click, amount, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        EXPECT_EQ(amount->text(), c.shown);
+        // Pasted the same.
+        amount->setText(c.before);
+        amount->end(false);
+        QApplication::clipboard()->setText(c.typed);
+        QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(amount->text(), c.shown);
+    }
+    ASSERT_TRUE(table.post());
+    EXPECT_EQ(table.value(u"Mnozstvi"), QStringLiteral("\"x\"-y"));
 }
 
 // An input method's commit reaches the edit without key presses: the filter holds for it too,
@@ -452,11 +614,17 @@ TEST(FileDialog, TheListIsCzechAndItsColumnsFit)
         }
         return -1;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(name) >= 0 && rowOf(QStringLiteral("Data")) >= 0; }, 5000));
-    QCoreApplication::processEvents();
     const auto cell = [&](const QString &row, int column) {
         return view->model()->index(rowOf(row), column, view->rootIndex()).data().toString();
     };
+    // The file model gathers the names first and their details on its own thread afterwards.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return rowOf(name) >= 0 && rowOf(QStringLiteral("Data")) >= 0 && !cell(name, 1).isEmpty() &&
+                   !cell(name, 3).isEmpty() && !cell(QStringLiteral("Data"), 2).isEmpty();
+        },
+        5000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(cell(name, 1), QStringLiteral("888 kB"));
     EXPECT_EQ(cell(QStringLiteral("Data"), 1), QString());
     EXPECT_EQ(cell(name, 2), QStringLiteral("Soubor DBF"));
@@ -500,20 +668,78 @@ TEST(FileDialog, ASavedNameWithoutExtensionTakesTheFilters)
     }
 }
 
-TEST(FolderChooser, LongNamesAreNotCut)
+// The folder chooser opens in its folder but goes anywhere: the places of its side bar, a typed
+// path outside the folder, a new folder; long names are not cut.
+TEST(FolderChooser, OpensInItsFolderAndGoesAnywhere)
 {
     TestDir dir;
+    const QString start = dir.file(QStringLiteral("Zalohy"));
     const QString name = QStringLiteral("Záloha provozní evidence spalovacích zdrojů za rok 2026 – kotelna Jih");
-    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("Zalohy/") + name)));
-    ui::FolderChooser chooser(dir.file(QStringLiteral("Zalohy")));
+    ASSERT_TRUE(QDir().mkpath(start + u'/' + name));
+    QTemporaryDir elsewhere;
+
+    ui::FolderChooser chooser(start);
     chooser.show();
-    auto *tree = chooser.findChild<QTreeWidget *>();
-    ASSERT_NE(tree, nullptr);
-    QTreeWidgetItem *item = tree->topLevelItem(0)->child(0);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(0), name);
+    // Within the screen (the offscreen one is smaller than the dialog would be).
+    const QRect screen = chooser.screen()->availableGeometry();
+    EXPECT_LE(chooser.width(), screen.width());
+    EXPECT_LE(chooser.height(), screen.height());
+    EXPECT_EQ(chooser.directory().absolutePath(), start);
+    EXPECT_EQ(chooser.fileMode(), QFileDialog::Directory);
+    EXPECT_EQ(chooser.sidebarUrls(), ui::sidePlaces());
+    EXPECT_EQ(chooser.sidebarUrls().value(0), QUrl::fromLocalFile(QDir::cleanPath(dir.path())));
+    EXPECT_TRUE(chooser.sidebarUrls().contains(QUrl::fromLocalFile(QDir::homePath())));
+    auto *make = chooser.findChild<QToolButton *>(QStringLiteral("newFolderButton"));
+    ASSERT_NE(make, nullptr);
+    EXPECT_TRUE(make->isVisible());
+
+    auto *view = chooser.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; }, 5000));
+    const QModelIndex item = view->model()->index(0, 0, view->rootIndex());
+    EXPECT_EQ(item.data().toString(), name);
     QCoreApplication::processEvents();
-    EXPECT_GE(tree->visualItemRect(item).width(), tree->fontMetrics().horizontalAdvance(name));
+    EXPECT_GE(view->columnWidth(0), view->fontMetrics().horizontalAdvance(name));
+
+    auto *path = chooser.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(path, nullptr);
+    path->setText(elsewhere.path());
+    static_cast<QDialog &>(chooser).accept(); // as the choose button does
+    EXPECT_EQ(chooser.result(), QDialog::Accepted);
+    EXPECT_EQ(chooser.selectedFolder(), elsewhere.path());
+}
+
+// The side bar: the program directory, the home folder, each mounted medium and the computer;
+// places that do not exist are left out, and none is given twice.
+TEST(FileDialog, TheSideBarHoldsTheProgramDirectoryHomeAndMedia)
+{
+    QTemporaryDir temp;
+    const auto at = [&temp](const char *relative) { return temp.filePath(QLatin1String(relative)); };
+    for (const char *folder : {"velt", "home", "media/anna/KINGSTON", "media/anna/data 2", "mnt/usb"})
+        ASSERT_TRUE(QDir().mkpath(at(folder)));
+    TestDir::writeBytes(at("media/anna/soubor"), "x");
+    const auto url = [&](const char *relative) { return QUrl::fromLocalFile(at(relative)); };
+    const QUrl computer(QStringLiteral("file:"));
+
+    const struct
+    {
+        const char *program;
+        const char *home;
+        QList<QUrl> expected;
+    } cases[] = {
+        {"velt", "home", {url("velt"), url("home"), url("media/anna/data 2"), url("media/anna/KINGSTON"), url("mnt/usb"), computer}},
+        {"chybi", "home", {url("home"), url("media/anna/data 2"), url("media/anna/KINGSTON"), url("mnt/usb"), computer}},
+        {"home", "home", {url("home"), url("media/anna/data 2"), url("media/anna/KINGSTON"), url("mnt/usb"), computer}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ui::sidePlaces(at(c.program), at(c.home), {at("media/anna"), at("run/media/anna"), at("mnt")}), c.expected)
+            << c.program;
+    }
+    const QStringList roots = ui::mediaRoots();
+    EXPECT_EQ(roots.size(), 3);
+    EXPECT_TRUE(roots.value(0).startsWith(QStringLiteral("/media/"))) << roots.join(u' ').toStdString();
+    EXPECT_TRUE(roots.value(1).startsWith(QStringLiteral("/run/media/")));
+    EXPECT_EQ(roots.value(2), QStringLiteral("/mnt"));
 }
 
 // A drop-down of the units of Cis-4 over the field Kod, in the window.

@@ -180,8 +180,9 @@ TEST_F(ScreenRows, EachRowMakesItsNamedBoundControlsWithCaptionNameAndHint)
 
 TEST_F(ScreenRows, TabFollowsTheRows)
 {
-    const char *order[] = {"DBEditNazev", "DBEdit3", "DBEditDatum", "DBEditKod",
-                           "DBLookupComboBoxKod", "BitBtnKod", "DBEditKodZL", "DBLookupComboBoxKodZL", "DBEditMnoz"};
+    // The shaded code beside a drop-down is no stop of Tab: the drop-down is its control.
+    const char *order[] = {"DBEditNazev", "DBEdit3", "DBEditDatum", "DBLookupComboBoxKod", "BitBtnKod",
+                           "DBLookupComboBoxKodZL", "DBEditMnoz"};
     gui::leaveTo(find<QWidget>("DBEdit2"));
     for (const char *name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

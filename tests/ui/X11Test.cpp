@@ -4,18 +4,24 @@
 
 #include "support/ProgramFixture.h"
 
+#include "sheets/TFormOdlucovac.h"
 #include "sheets/TFormPaliva.h"
 #include "sheets/TFormProvozovna.h"
 #include "sheets/TFormZarizeni.h"
 #include "ui/DBEdit.h"
+#include "ui/DBGrid.h"
 #include "ui/DBLookupComboBox.h"
 #include "ui/DBNavigator.h"
 #include "ui/TableModel.h"
+#include "store/SheetChecks.h"
 
 #include <QClipboard>
+#include <QMessageBox>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTableView>
@@ -94,6 +100,9 @@ TEST_F(X11, DropDownsOpenAsReadableListsAndAClickChooses)
 {
     onScreen<sheets::TFormProvozovna>(2, [](sheets::TFormProvozovna *s) {
         QTest::mouseClick(s->navigator()->button(ui::DBNavigator::Insert), Qt::LeftButton);
+        // An identifier the drop-downs can be reached from.
+        QTest::keyClick(s->DBEdit2, Qt::Key_Home);
+        QTest::keyClicks(s->DBEdit2, QStringLiteral("223456781"));
         for (ui::DBLookupComboBox *box : {s->DBLookupComboBox2, s->Stav.lookup, s->Skladba[0].lookup})
             expectReadableAndChoose(box, 1);
         const auto *model = static_cast<ui::TableModel *>(s->DBLookupComboBox2->model());
@@ -114,7 +123,8 @@ TEST_F(X11, ADropDownWhoseListChangedOpensReadable)
 {
     onScreen<sheets::TFormPaliva>(4, [](sheets::TFormPaliva *s) {
         QTest::mouseClick(s->navigator()->button(ui::DBNavigator::Insert), Qt::LeftButton);
-        QTest::keyClicks(s->DBEdit2, QStringLiteral("123456781"));
+        QTest::keyClick(s->DBEdit2, Qt::Key_Down); // the establishment, from the drop-down under the identifier
+        ASSERT_EQ(s->Dbf1->value(u"IdfProv"), QStringLiteral("123456781"));
         const auto *fuels = static_cast<ui::TableModel *>(s->DBLookupComboBox2->model());
         const int keyColumn = fuels->columnCount() - 1;
         for (const char *fuel : {"103", "301", "103"}) {
@@ -175,6 +185,71 @@ TEST_F(X11, WindowTitlesAreTheCaptionsAlone)
         QTest::qWait(100);
         EXPECT_EQ(titleOnScreen(s), QStringLiteral("A. Provozovny"));
     });
+}
+
+// Message boxes as the user meets them: real modal windows, each closed a moment after it
+// opens, so that the window under them loses and regains the activation as it does on a desktop.
+class RealBoxes : public ScriptedDialogs
+{
+public:
+    ui::MsgResult message(QWidget *parent, const QString &text, ui::MsgIcon icon, ui::MsgButtons buttons) override
+    {
+        const ui::MsgResult answer = ScriptedDialogs::message(parent, text, icon, buttons);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Chyba"), text, QMessageBox::Ok, parent);
+        QTimer::singleShot(300, &box, &QMessageBox::accept);
+        box.exec();
+        return answer;
+    }
+};
+
+// A year the check refuses is not saved by a click on another row of the list, nor by
+// "Seřadit": after the message the record stays in editing, on its row, and the message comes
+// once. (Before, on X11, the focus came back to the year only after the box had closed, the
+// save's check missed it and the other record was shown.)
+TEST_F(X11, AClickThatWouldLeaveARefusedYearSavesNothing)
+{
+    store::DbfTable &t = main->database().table(6);
+    for (const char *number : {"001", "002"}) {
+        ASSERT_TRUE(t.append());
+        t.setValue(u"IdfProv", QStringLiteral("123456781"));
+        t.setValue(u"CisOdl", QString::fromLatin1(number));
+        ASSERT_TRUE(t.post());
+    }
+    RealBoxes boxes;
+    boxes.screens.append(drive<sheets::TFormOdlucovac>([&](sheets::TFormOdlucovac *s) {
+        s->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+        s->Dbf1->first();
+        const struct
+        {
+            const char *name;
+            std::function<void()> click;
+        } clicks[] = {
+            {"a row of the list",
+             [s] {
+                 QTableView *list = s->listGrid();
+                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+             }},
+            {"Seřadit", [s] { QTest::mouseClick(s->sortButton(), Qt::LeftButton); }},
+        };
+        for (const auto &c : clicks) {
+            SCOPED_TRACE(c.name);
+            s->DBEdit7->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(s->DBEdit7, QStringLiteral("99"));
+            ASSERT_TRUE(s->Dbf1->isEditing());
+            boxes.messages.clear();
+            c.click();
+            QTest::qWait(800);
+            EXPECT_EQ(boxes.messageTexts(), QStringList{store::kYearMessage});
+            EXPECT_TRUE(s->Dbf1->isEditing());
+            EXPECT_EQ(s->Dbf1->row(), 0);
+            EXPECT_EQ(s->DBEdit7->text(), QStringLiteral("99"));
+            QTest::mouseClick(s->navigator()->button(ui::DBNavigator::Cancel), Qt::LeftButton);
+        }
+    }));
+    QTest::mouseClick(main->PanelTab[6], Qt::LeftButton);
+    t.first();
+    EXPECT_EQ(t.value(u"RokDoProv"), QString());
 }
 
 } // namespace
