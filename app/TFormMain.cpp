@@ -80,22 +80,26 @@ TFormMain::TFormMain()
     PanelObnovitDB = new MenuPanel(QStringLiteral("PanelObnovitDB"), {QStringLiteral("NAČÍST DATABÁZI")}, this);
     PanelExport = new MenuPanel(QStringLiteral("PanelExport"), {QStringLiteral("EXPORT DATABÁZE")}, this);
     PanelNovaDB = new MenuPanel(QStringLiteral("PanelNovaDB"), {QStringLiteral("VYTVOŘIT NOVOU DATABÁZI")}, this);
+    PanelKontrola = new MenuPanel(QStringLiteral("PanelKontrola"), {QStringLiteral("KONTROLA ÚDAJŮ")}, this);
     auto *databaseBox = new QGroupBox(QStringLiteral("Databáze"), this);
     auto *database = new QGridLayout(databaseBox);
     database->addWidget(PanelZalohovatDB, 0, 0);
     database->addWidget(PanelObnovitDB, 0, 1);
     database->addWidget(PanelExport, 1, 0);
     database->addWidget(PanelNovaDB, 1, 1);
+    database->addWidget(PanelKontrola, 2, 0, 1, 2); // what the export would send, checked first
+    database->setVerticalSpacing(6);
 
     for (int r = 0; r < 4; ++r)
-        sheets->setRowMinimumHeight(r, 64);
+        sheets->setRowMinimumHeight(r, 60);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(sheets);
     layout->addSpacing(8);
     layout->addWidget(databaseBox);
     for (QWidget *p : {static_cast<QWidget *>(PanelZalohovatDB), static_cast<QWidget *>(PanelObnovitDB),
-                       static_cast<QWidget *>(PanelExport), static_cast<QWidget *>(PanelNovaDB)})
-        p->setMinimumHeight(48);
+                       static_cast<QWidget *>(PanelExport), static_cast<QWidget *>(PanelNovaDB),
+                       static_cast<QWidget *>(PanelKontrola)})
+        p->setMinimumHeight(42); // three rows of them, and the window still fits 768 pixels at 150 %
 
     connect(PanelTab[1], &MenuPanel::clicked, this, &TFormMain::Label1Click);
     connect(PanelTab[2], &MenuPanel::clicked, this, &TFormMain::Label2Click);
@@ -111,6 +115,7 @@ TFormMain::TFormMain()
     connect(PanelZalohovatDB, &MenuPanel::clicked, this, &TFormMain::PanelZalohovatDBClick);
     connect(PanelObnovitDB, &MenuPanel::clicked, this, &TFormMain::PanelObnovitDBClick);
     connect(PanelExport, &MenuPanel::clicked, this, &TFormMain::PanelExportClick);
+    connect(PanelKontrola, &MenuPanel::clicked, this, &TFormMain::PanelKontrolaClick);
     connect(PanelNovaDB, &MenuPanel::clicked, this, [this] { PanelNovaDBClick(PanelNovaDB); });
 
     m_db.onMenuUpdate = [this] { UpdateMenu(); };
@@ -282,6 +287,7 @@ void TFormMain::UpdateMenu()
     PanelZalohovatDB->setVisible(all);
     PanelObnovitDB->setVisible(all);
     PanelExport->setVisible(all);
+    PanelKontrola->setVisible(all);
     const bool operatorTable = !m_noDatabase && m_db.available(1);
     Panel1->setVisible(operatorTable);
     Panel2->setVisible(operatorTable);

@@ -36,6 +36,8 @@ class TFormTisk;
 }
 
 namespace summary {
+struct CheckResult;
+class TFormKontrola;
 class TFormStruk;
 class TFormSumace;
 }
@@ -87,6 +89,10 @@ public:
     void PanelZalohovatDBClick();
     void PanelObnovitDBClick();
     void PanelExportClick();
+    // "KONTROLA ÚDAJŮ": the check of the database in its window; a finding opens its sheet on its
+    // record and field (OpenSheetAt) as the menu opens sheets.
+    void PanelKontrolaClick();
+    void OpenSheetAt(int table, int row, const QString &field);
     // The transfers' steps: fill the current database from the source set base + "-1.dbf" ...
     // "-8.dbf", and copy the files of the data directory into a backup folder.
     void LoadDatabase(const QString &base);
@@ -114,9 +120,11 @@ public:
     sheets::TFormOdlucovac *FormOdlucovac = nullptr;
     summary::TFormSumace *FormSumace = nullptr;
     summary::TFormStruk *FormStruk = nullptr;
+    summary::TFormKontrola *FormKontrola = nullptr; // made when first needed
 
     MenuPanel *PanelTab[9] = {}; // 1 ... 8
-    MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB;
+    MenuPanel *PanelTisk, *Panel1, *Panel2, *PanelZalohovatDB, *PanelObnovitDB, *PanelExport, *PanelNovaDB,
+        *PanelKontrola;
 
 protected:
     void FormShow();
@@ -129,6 +137,10 @@ private:
     // screen's class (store::CodeLists), which are closed again after it.
     void openSheet(int sheet, QDialog *screen);
     QString askOperatorNumber();
+    // The check before the export: true when it found no error or the user exports anyway.
+    bool exportAfterCheck();
+    summary::CheckResult checkData();
+    void showFindings(const summary::CheckResult &result);
 
     store::Database m_db;
     store::CodeLists m_codeLists;

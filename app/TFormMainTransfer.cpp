@@ -112,6 +112,8 @@ void TFormMain::LoadDatabase(const QString &base)
 
 void TFormMain::PanelExportClick()
 {
+    if (!exportAfterCheck())
+        return;
     const QString folder = ui::Dialogs::chooseFolder(this, QStringLiteral("Vyber adresář pro export"),
                                                      store::paths::programDir());
     if (folder.isEmpty())

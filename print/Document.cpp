@@ -1,5 +1,7 @@
 #include "Document.h"
 
+#include "store/Proc.h"
+
 namespace print {
 
 QList<const Box *> Page::fieldBoxes(QStringView field) const
@@ -38,12 +40,7 @@ QStringList Page::texts() const
 
 QString formatIdf(const QString &digits)
 {
-    QString shown = digits.left(5);
-    if (digits.size() > 5)
-        shown += QLatin1Char(' ') + digits.mid(5, 3);
-    if (digits.size() > 8)
-        shown += QLatin1Char(' ') + digits.mid(8);
-    return shown;
+    return store::IdfText(digits);
 }
 
 } // namespace print

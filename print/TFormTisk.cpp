@@ -1,21 +1,14 @@
 #include "TFormTisk.h"
 
-#include "Painter.h"
+#include "Output.h"
 
 #include "app/MenuPanel.h"
 #include "store/Database.h"
-#include "store/Progress.h"
-#include "ui/Dialogs.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace print {
@@ -203,110 +196,17 @@ QString entryTitle(const QList<const Report *> &reports)
 
 void TFormTisk::run(const QList<const Report *> &reports, const QString &pdfSheet, const std::function<void()> &prepare)
 {
-    m_documents.clear();
-    const Choice how = choice();
-    const auto buildAll = [&] {
-        if (prepare)
-            prepare();
-        for (const Report *report : reports)
-            m_documents.append(report->build());
-    };
-
-    if (how == Pdf) {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty() || !QDir(folder).exists())
-            folder = QDir::homePath();
-        const QString proposed = QDir(folder).filePath(m_db.currentIC() + QLatin1Char('_') + pdfSheet
-                                                       + QStringLiteral(".pdf"));
-        QString path = ui::Dialogs::saveFile(this, QStringLiteral("Uložit jako PDF"), proposed,
-                                             QStringLiteral("Dokumenty PDF (*.pdf)"));
-        if (path.isEmpty())
-            return;
-        if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-            path += QStringLiteral(".pdf");
-        buildAll();
-        if (pageCount(m_documents) == 0) {
-            // Sheets B1 and B2 print nothing without devices of their type.
-            ui::Dialogs::information(this, QStringLiteral("Na listu nejsou žádné záznamy k tisku."));
-            return;
-        }
-        if (writeFile(m_documents, path, entryTitle(reports), QStringLiteral("Ukládám listy do PDF ...")))
-            ui::Dialogs::information(this, QStringLiteral("Listy byly uloženy do souboru \"%1\".")
-                                               .arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(5, 5, 5, 5),
-                                      QPageLayout::Millimeter));
-    printer.setCopyCount(1);
-    printer.setDocName(entryTitle(reports));
-    if (!ui::Dialogs::print(this, &printer))
-        return;
-    buildAll();
-    if (how == Tisk && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        // Printed into a file: one job, or each report would overwrite the one before it; and
-        // written as the "PDF" choice writes, so that a failed write (a full disk, which the
-        // printer's own writer does not report) leaves no broken file and is said.
-        if (pageCount(m_documents) > 0)
-            writeFile(m_documents, printer.outputFileName(), printer.docName(),
-                      QStringLiteral("Tisk: %1").arg(printer.docName()));
-        return;
-    }
-    for (const Document &document : std::as_const(m_documents)) {
-        if (document.pages.isEmpty())
-            continue; // a sheet without records to print
-        printer.setDocName(document.title);
-        if (how == Nahled)
-            ui::Dialogs::preview(this, &printer, [&document](QPrinter *target) { paintDocuments({&document}, *target); });
-        else
-            printDocuments({document}, printer);
-    }
-}
-
-void TFormTisk::printDocuments(const QList<Document> &documents, QPrinter &printer)
-{
-    QList<const Document *> pages;
-    for (const Document &d : documents)
-        pages.append(&d);
-    if (pageCount(pages) == 0)
-        return;
-    const QString title = documents.first().title;
-    const bool printed = withProgress(QStringLiteral("Tisk: %1").arg(title), pageCount(pages),
-                                      [&](const std::function<void(int)> &progress) {
-                                          return paintDocuments(pages, printer, progress);
-                                      });
-    if (!printed)
-        ui::Dialogs::error(this, QStringLiteral("Sestavu \"%1\" se nepodařilo vytisknout.").arg(title));
-}
-
-bool TFormTisk::writeFile(const QList<Document> &documents, const QString &path, const QString &title,
-                          const QString &caption)
-{
-    QList<const Document *> pages;
-    for (const Document &d : documents)
-        pages.append(&d);
-    QString error;
-    const bool written = withProgress(caption, pageCount(pages), [&](const std::function<void(int)> &progress) {
-        return writePdf(pages, path, title, &error, progress);
-    });
-    if (!written)
-        ui::Dialogs::error(this, error);
-    return written;
-}
-
-bool TFormTisk::withProgress(const QString &caption, int pages,
-                             const std::function<bool(const std::function<void(int)> &)> &draw)
-{
-    if (!m_progress)
-        return draw({});
-    m_progress->setCaption(caption);
-    m_progress->setMaximum(pages);
-    m_progress->setPosition(0);
-    m_progress->show();
-    const bool done = draw([this](int drawn) { m_progress->setPosition(drawn); });
-    m_progress->close();
-    return done;
+    m_documents = SendDocuments(this, Output(choice()), entryTitle(reports),
+                                m_db.currentIC() + QLatin1Char('_') + pdfSheet + QStringLiteral(".pdf"),
+                                [&] {
+                                    if (prepare)
+                                        prepare();
+                                    QList<Document> documents;
+                                    for (const Report *report : reports)
+                                        documents.append(report->build());
+                                    return documents;
+                                },
+                                m_progress);
 }
 
 } // namespace print

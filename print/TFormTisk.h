@@ -72,15 +72,6 @@ private:
     // Asks for the print dialog (or the PDF file), then runs prepare and the reports in turn.
     // pdfSheet names the PDF proposed: <IČ>_<pdfSheet>.pdf.
     void run(const QList<const Report *> &reports, const QString &pdfSheet, const std::function<void()> &prepare = {});
-    // Sends the documents to the printer as one job, with the progress window.
-    void printDocuments(const QList<Document> &documents, QPrinter &printer);
-    // Writes the documents into one PDF file under this title, with the progress window; a file
-    // that cannot be written whole is said in Czech and left as it was.
-    bool writeFile(const QList<Document> &documents, const QString &path, const QString &title, const QString &caption);
-    // Runs draw behind the progress window, which counts the pages drawn.
-    bool withProgress(const QString &caption, int pages,
-                      const std::function<bool(const std::function<void(int)> &)> &draw);
-
     store::Database &m_db;
     store::Progress *m_progress;
     bool m_sized = false;

@@ -4,7 +4,10 @@
 #include "store/DbfTable.h"
 #include "store/Proc.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace sheets::fuel {
 
@@ -57,13 +60,29 @@ QString monthName(int month)
     return month >= 1 && month <= 12 ? names.at(month - 1) : QString();
 }
 
-QStringList monthFields(int month)
+namespace {
+
+QStringList makeMonthFields(int month)
 {
     const QString mm = month == 0 ? QString() : monthSuffix(month);
     QStringList fields;
     for (const char *name : {"Spotreba", "Vyhrev", "Voda", "Popel", "PopelS", "Sira", "SiraS", "ProvHod"})
         fields.append(QLatin1String(name) + mm);
     return fields;
+}
+
+} // namespace
+
+QStringList monthFields(int month)
+{
+    // Made once: the annual values and the check of a whole table ask for them record by record.
+    static const std::array<QStringList, 13> fields = [] {
+        std::array<QStringList, 13> all;
+        for (int m = 0; m <= 12; ++m)
+            all[std::size_t(m)] = makeMonthFields(m);
+        return all;
+    }();
+    return month >= 0 && month <= 12 ? fields[std::size_t(month)] : makeMonthFields(month);
 }
 
 const QStringList &limitColumns()
@@ -168,34 +187,90 @@ QString qualityRangeMessage(const QString &text, Quantity q, const FuelLimits &l
         + limitText(typical) + u'.';
 }
 
+namespace {
+
+// The fifteen significant digits of a positive number, rounded with halves up as the number
+// formatting rounds them, and its decimal exponent.
+void significantDigits(double a, char digits[15], int *exponent)
+{
+    // Seventeen correctly rounded digits tell how the fifteen round, unless the two after them
+    // lie next to a half ("49" or "50"): then the exact digits decide, which take longer.
+    char buffer[48];
+    const char *end = std::to_chars(buffer, buffer + sizeof buffer, a, std::chars_format::scientific, 16).ptr;
+    // d.dddddddddddddddde±x: the significant digits are buffer[0] and buffer[2] ... buffer[17].
+    const char d16 = buffer[16], d17 = buffer[17];
+    if ((d16 == '4' && d17 == '9') || (d16 == '5' && d17 == '0')) {
+        const QByteArray e = QByteArray::number(a, 'e', 14);
+        const qsizetype mark = e.indexOf('e');
+        digits[0] = e.at(0);
+        std::memcpy(digits + 1, e.constData() + 2, 14);
+        *exponent = e.mid(mark + 1).toInt();
+        return;
+    }
+    digits[0] = buffer[0];
+    std::memcpy(digits + 1, buffer + 2, 14);
+    int e = 0;
+    const char *sign = std::find(static_cast<const char *>(buffer), end, 'e') + 1;
+    std::from_chars(*sign == '+' ? sign + 1 : sign, end, e);
+    if (d16 >= '5') {
+        int k = 14;
+        while (k >= 0 && digits[k] == '9')
+            digits[k--] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else { // 9.99...9 became 10.00...0
+            digits[0] = '1';
+            ++e;
+        }
+    }
+    *exponent = e;
+}
+
+} // namespace
+
 QString FloatToFieldText(double x)
 {
     const double d = double(float(x));
     if (d == 0)
         return QStringLiteral("0");
-    // The fifteen significant digits and the decimal exponent of the number.
-    const QString e = QString::number(std::fabs(d), 'e', 14);
-    const qsizetype mark = e.indexOf(u'e');
-    QString digits = e.left(1) + e.mid(2, mark - 2);
-    const int exponent = e.mid(mark + 1).toInt();
-    while (digits.size() > 1 && digits.endsWith(u'0'))
-        digits.chop(1);
-    QString text;
-    if (std::fabs(d) < 0.00001 || exponent >= 15) {
-        text = digits.left(1);
-        if (digits.size() > 1)
-            text += u'.' + digits.mid(1);
-        text += u'E' + QString::number(exponent);
-    } else if (exponent >= 0) {
-        const QString whole = digits.left(exponent + 1).leftJustified(exponent + 1, u'0');
-        const QString fraction = digits.mid(exponent + 1);
-        text = fraction.isEmpty() ? whole : whole + u'.' + fraction;
-    } else {
-        text = QStringLiteral("0.") + QString(-exponent - 1, u'0') + digits;
-    }
+    // The fifteen significant digits and the decimal exponent of the number, written into a
+    // buffer: the annual values and the check of a whole table write many.
+    char digits[15];
+    int exponent = 0;
+    significantDigits(std::fabs(d), digits, &exponent);
+    int count = 15;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    char text[64];
+    int n = 0;
     if (d < 0)
-        text.prepend(u'-');
-    return text.left(30);
+        text[n++] = '-';
+    if (std::fabs(d) < 0.00001 || exponent >= 15) {
+        text[n++] = digits[0];
+        if (count > 1) {
+            text[n++] = '.';
+            std::memcpy(text + n, digits + 1, std::size_t(count - 1));
+            n += count - 1;
+        }
+        text[n++] = 'E';
+        n = int(std::to_chars(text + n, text + sizeof text, exponent).ptr - text);
+    } else if (exponent >= 0) {
+        for (int k = 0; k <= exponent; ++k)
+            text[n++] = k < count ? digits[k] : '0';
+        if (count > exponent + 1) {
+            text[n++] = '.';
+            std::memcpy(text + n, digits + exponent + 1, std::size_t(count - exponent - 1));
+            n += count - exponent - 1;
+        }
+    } else {
+        text[n++] = '0';
+        text[n++] = '.';
+        for (int k = 0; k < -exponent - 1; ++k)
+            text[n++] = '0';
+        std::memcpy(text + n, digits, std::size_t(count));
+        n += count;
+    }
+    return QString::fromLatin1(text, std::min(n, 30));
 }
 
 QString notANumberMessage(const QString &text)
@@ -271,21 +346,30 @@ DryContents sulphurLeft(const QualityTexts &texts, const QString &sulphurOnEnter
 
 AnnualValues annualValues(const std::function<QString(const QString &field)> &stored)
 {
-    AnnualValues out;
-    float s = 0, h = 0;
-    std::array<float, 6> sums {}; // heating value, water, ash, dry ash, sulphur, dry sulphur
+    MonthValues months {};
     for (int m = 1; m <= 12; ++m) {
-        std::array<float, 8> v {}; // in the order of monthFields()
+        std::array<float, 8> &v = months.at(std::size_t(m - 1)); // in the order of monthFields()
         const QStringList fields = monthFields(m);
         for (int i = 0; i < 8; ++i) {
             const QString text = stored(fields.at(i));
             if (text.isEmpty())
                 continue;
+            AnnualValues out;
             const auto value = readNumber(text, &out.message);
             if (!value)
                 return out;
             v.at(std::size_t(i)) = float(*value);
         }
+    }
+    return annualValuesOf(months);
+}
+
+AnnualValues annualValuesOf(const MonthValues &months)
+{
+    AnnualValues out;
+    float s = 0, h = 0;
+    std::array<float, 6> sums {}; // heating value, water, ash, dry ash, sulphur, dry sulphur
+    for (const std::array<float, 8> &v : months) {
         const float c = v.at(0);
         s = s + c;
         for (std::size_t q = 0; q < sums.size(); ++q)

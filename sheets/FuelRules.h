@@ -124,6 +124,10 @@ struct AnnualValues
     QString message;
 };
 AnnualValues annualValues(const std::function<QString(const QString &field)> &stored);
+// The same from the months' values already read as numbers (an empty text is 0), months 1 ... 12,
+// each in the order of monthFields(): what a walk over many records gives without the texts.
+using MonthValues = std::array<std::array<float, 8>, 12>;
+AnnualValues annualValuesOf(const MonthValues &months);
 inline const QString kZeroConsumptionMessage =
     QStringLiteral("Součet měsíčních spotřeb je 0. Ostatní roční údaje nelze vypočítat.");
 

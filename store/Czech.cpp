@@ -3,6 +3,7 @@
 #include "Clock.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 
@@ -16,8 +17,9 @@ std::optional<double> parseWith(const QString &text, QChar decimal)
     qsizetype i = 0;
     const qsizetype n = t.size();
     // The number in C notation for from_chars, which never looks at the process locale: after the
-    // application object has set it from a Czech desktop, strtod would stop at the '.'.
-    QByteArray c;
+    // application object has set it from a Czech desktop, strtod would stop at the '.'. Numbers
+    // are short; a table's worth of them is read without allocating.
+    QVarLengthArray<char, 64> c;
     if (i < n && (t[i] == u'+' || t[i] == u'-')) {
         if (t[i] == u'-')
             c.append('-');
@@ -58,10 +60,10 @@ std::optional<double> parseWith(const QString &text, QChar decimal)
     const auto [ptr, ec] = std::from_chars(c.constData(), end, value);
     if (ec == std::errc::result_out_of_range) {
         // Too small to tell from zero reads as zero, as it always has; too large is no number.
-        const qsizetype e = c.indexOf('e');
-        if (e < 0 || c.at(e + 1) != '-')
+        const auto e = std::find(c.begin(), c.end(), 'e');
+        if (e == c.end() || e + 1 == c.end() || *(e + 1) != '-')
             return std::nullopt;
-        return c.startsWith('-') ? -0.0 : 0.0;
+        return c.front() == '-' ? -0.0 : 0.0;
     }
     if (ec != std::errc() || ptr != end || !std::isfinite(value))
         return std::nullopt;

@@ -59,6 +59,16 @@ QStringList CheckIdf(const QString &digits)
     return messages;
 }
 
+QString IdfText(const QString &digits)
+{
+    QString shown = digits.left(5);
+    if (digits.size() > 5)
+        shown += QLatin1Char(' ') + digits.mid(5, 3);
+    if (digits.size() > 8)
+        shown += QLatin1Char(' ') + digits.mid(8);
+    return shown;
+}
+
 QString PadThreeDigits(const QString &value)
 {
     QString v = value.left(3);

@@ -29,6 +29,9 @@ QChar DecimalKeyFilter(const QString &currentText, QChar typed);
 QStringList CheckIdf(const QString &digits);
 inline const QString kIdfLengthMessage = QStringLiteral("ČKÚ_IČP_R nemá 9 znaků.");
 inline const QString kIdfLastDigitMessage = QStringLiteral("Poslední znak ČKÚ_IČP_R musí být \"1\".");
+// The identifier as its edit mask shows it: the digits in groups of five, three and one
+// ("12345 678 1"); a shorter text gives the groups it has.
+QString IdfText(const QString &digits);
 
 // The three-digit form of a number field's value: at most its first 3 characters, filled with
 // leading zeros; an empty value stays empty.

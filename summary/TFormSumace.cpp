@@ -1,7 +1,7 @@
 #include "TFormSumace.h"
 
 #include "EmissionSums.h"
-#include "Summary.h"
+#include "SaveListing.h"
 
 #include "store/DbfTable.h"
 #include "store/Paths.h"
@@ -9,7 +9,6 @@
 #include "ui/Dialogs.h"
 #include "ui/TableModel.h"
 
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -165,16 +164,7 @@ void TFormSumace::DBGrid1TitleClick(int column)
 
 void TFormSumace::BitBtn2Click()
 {
-    const QString directory = store::paths::directoryOf(Dbf1->filePath());
-    QString path = ui::Dialogs::saveFile(this, QStringLiteral("Uložit do TXT"), directory + QStringLiteral("Sumace"),
-                                         QStringLiteral("Textové soubory (*.txt)"));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty()) // the default extension
-        path += QStringLiteral(".txt");
-    QString error;
-    if (!writeTextFile(path, SumsListing(*Dbf1), &error))
-        ui::Dialogs::error(this, error);
+    SaveListing(this, store::paths::directoryOf(Dbf1->filePath()) + QStringLiteral("Sumace"), SumsListing(*Dbf1));
 }
 
 } // namespace summary

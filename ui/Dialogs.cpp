@@ -57,6 +57,11 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(QMessageBox::Yes);
             break;
+        case MsgButtons::YesNoDefaultNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            break;
         case MsgButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             box.setDefaultButton(QMessageBox::Yes);
@@ -76,7 +81,7 @@ public:
         case QMessageBox::Cancel:
             return MsgResult::Cancel;
         default:
-            return buttons == MsgButtons::YesNo ? MsgResult::No
+            return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo ? MsgResult::No
                                                 : (buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel);
         }
     }

@@ -11,7 +11,9 @@ class QWidget;
 namespace ui {
 
 enum class MsgIcon { Error, Information, Warning, Confirmation };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel }; // YesNoCancel: "Ano", "Ne", "Storno"
+// YesNoDefaultNo: "Ano" and "Ne" with "Ne" the default, for a question whose safe answer is no;
+// YesNoCancel: "Ano", "Ne", "Storno".
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };
 
 // What shows the program's modal windows: message boxes, the beep, the file, folder and print

@@ -28,6 +28,7 @@ public:
     explicit FieldLink(QWidget *control);
 
     void bind(store::DbfTable *table, const QString &field);
+    QWidget *control() const { return m_control; }
     store::DbfTable *table() const { return m_table; }
     QString field() const { return m_field; }
     int fieldIndex() const;

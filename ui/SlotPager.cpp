@@ -48,6 +48,20 @@ QString SlotPager::field(const QString &pattern) const
     return pattern.arg(suffix(m_slot));
 }
 
+int SlotPager::slotOf(const QString &field) const
+{
+    QStringList patterns;
+    for (const auto &[edit, pattern] : m_edits)
+        patterns.append(pattern);
+    for (const auto &[lookup, pattern] : m_lookups)
+        patterns.append(pattern);
+    for (const QString &pattern : std::as_const(patterns))
+        for (int n = 1; n <= m_count; ++n)
+            if (pattern.arg(suffix(n)).compare(field, Qt::CaseInsensitive) == 0)
+                return n;
+    return 0;
+}
+
 void SlotPager::commitShown()
 {
     if (!m_table || !m_table->isOpen())

@@ -50,6 +50,8 @@ public:
     QString suffix(int slot) const;
     // The field of a pattern in the slot shown.
     QString field(const QString &pattern) const;
+    // The slot in which one of the controls shows the field (letter case aside), 0 for none.
+    int slotOf(const QString &field) const;
 
     void setSkipCommit() { m_skipCommit = true; }
     bool skipsCommit() const { return m_skipCommit; }

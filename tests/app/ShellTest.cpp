@@ -17,7 +17,8 @@ namespace {
 using Shell = ProgramFixture;
 
 const QStringList kAllPanels = {
-    QStringLiteral("Panel1"), QStringLiteral("Panel2"), QStringLiteral("PanelExport"), QStringLiteral("PanelNovaDB"),
+    QStringLiteral("Panel1"), QStringLiteral("Panel2"), QStringLiteral("PanelExport"), QStringLiteral("PanelKontrola"),
+    QStringLiteral("PanelNovaDB"),
     QStringLiteral("PanelObnovitDB"), QStringLiteral("PanelTab1"), QStringLiteral("PanelTab2"), QStringLiteral("PanelTab3"),
     QStringLiteral("PanelTab4"), QStringLiteral("PanelTab5"), QStringLiteral("PanelTab6"), QStringLiteral("PanelTab7"),
     QStringLiteral("PanelTab8"), QStringLiteral("PanelTisk"), QStringLiteral("PanelZalohovatDB"),

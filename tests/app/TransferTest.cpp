@@ -100,7 +100,7 @@ TEST_F(Transfer, LoadingTheSampleFillsEverySheet)
     }
     // Every variable value came too: the fuels' monthly consumption, for one.
     EXPECT_FALSE(main->database().table(4).value(u"Spotreba01").isEmpty());
-    EXPECT_EQ(visiblePanels().size(), 15);
+    EXPECT_EQ(visiblePanels().size(), 16);
     EXPECT_EQ(main->FormProgres->windowTitle(), QStringLiteral("Probíhá načtení databáze..."));
     EXPECT_FALSE(main->FormProgres->isVisible());
 
@@ -133,7 +133,7 @@ TEST_F(Transfer, LoadingTheCurrentDatabaseOntoItselfIsRefused)
     EXPECT_TRUE(dialogs.messages.first().text.contains(QStringLiteral("právě otevřené databáze")));
     EXPECT_EQ(dataFiles(), before);
     EXPECT_TRUE(allTablesOpen());
-    EXPECT_EQ(visiblePanels().size(), 15);
+    EXPECT_EQ(visiblePanels().size(), 16);
 }
 
 TEST_F(Transfer, ABackupIntoAFolderAndTheDatabaseOpenAgain)

@@ -1,8 +1,10 @@
 #include "PrintSupport.h"
 
+#include "print/FindingsReport.h"
 #include "print/Painter.h"
 #include "print/TList.h"
 #include "store/Schemas.h"
+#include "summary/DataCheck.h"
 #include "support/Faults.h"
 
 #include <QDir>
@@ -345,6 +347,45 @@ TEST_F(ReportTest, EveryReportOfTheSampleLiesOnItsPages)
             EXPECT_TRUE(writePdf({&d}, QDir(keep).filePath(name + QStringLiteral(".pdf")), d.title, &error));
         }
     }
+}
+
+TEST(FindingsReport, TheFindingsOnRuledRowsPageByPageWithTheCountsAtTheEnd)
+{
+    summary::CheckResult result;
+    for (int i = 0; i < 45; ++i) {
+        summary::Finding f;
+        f.level = i % 3 ? summary::FindingLevel::Error : summary::FindingLevel::Warning;
+        f.sheet = QStringLiteral("F");
+        f.establishment = QStringLiteral("12345 678 1");
+        f.record = QStringLiteral("Uk. 32 001, Čís. výd. %1").arg(i);
+        f.caption = QStringLiteral("82. Množství, látka A");
+        f.message = QStringLiteral("Znečišťující látka 0001 nemá množství (%1).").arg(i);
+        (f.level == summary::FindingLevel::Error ? result.errors : result.warnings)++;
+        result.findings.append(f);
+    }
+    const Document d = FindingsReport(result, QStringLiteral("0012345679"), QDateTime(QDate(2006, 3, 1), QTime(9, 5)));
+    EXPECT_EQ(d.title, QStringLiteral("Kontrola údajů"));
+    ASSERT_EQ(d.pages.size(), 3);
+    QStringList messages;
+    for (int p = 0; p < d.pages.size(); ++p) {
+        const Page &page = d.pages.at(p);
+        EXPECT_EQ(page.value(u"page"), QStringLiteral("strana %1 z 3").arg(p + 1));
+        EXPECT_EQ(page.value(u"IC"), QStringLiteral("IČ 0012345679"));
+        EXPECT_EQ(page.value(u"checkedAt"), QStringLiteral("1.3.2006 9:05"));
+        EXPECT_TRUE(page.hasText(QStringLiteral("Zpráva")));
+        for (const Box *b : page.fieldBoxes(u"message"))
+            messages.append(b->text);
+        for (const Box &b : page.boxes)
+            EXPECT_TRUE(QRectF(0, 0, kPageWidth, kPageHeight).contains(b.rect)) << b.text.toStdString();
+    }
+    ASSERT_EQ(messages.size(), 45);
+    EXPECT_EQ(messages.last(), QStringLiteral("Znečišťující látka 0001 nemá množství (44)."));
+    EXPECT_EQ(d.pages.last().value(u"counts"), QStringLiteral("Nalezeno: 30 chyb a 15 upozornění."));
+    EXPECT_EQ(d.pages.first().value(u"counts"), QString());
+    // Nothing found still prints its page.
+    const Document empty = FindingsReport({}, QStringLiteral("0012345679"), QDateTime(QDate(2006, 3, 1), QTime(9, 5)));
+    ASSERT_EQ(empty.pages.size(), 1);
+    EXPECT_EQ(empty.pages.first().value(u"counts"), QStringLiteral("Kontrola nenašla žádnou chybu ani upozornění."));
 }
 
 // A PDF saved over an existing one on a full disk: the old file stays whole and the failure is

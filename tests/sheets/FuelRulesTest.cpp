@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
+
 using namespace sheets::fuel;
 
 namespace {
@@ -207,6 +211,59 @@ TEST(FloatToFieldText, SinglePrecisionInGeneralNotation)
     };
     for (const auto &[x, text] : cases)
         EXPECT_EQ(FloatToFieldText(x), QString::fromLatin1(text)) << x;
+}
+
+// The text as the number formatting writes it, digit by digit: what the faster path must give.
+QString plainFloatToFieldText(double x)
+{
+    const double d = double(float(x));
+    if (d == 0)
+        return QStringLiteral("0");
+    const QString e = QString::number(std::fabs(d), 'e', 14);
+    const qsizetype mark = e.indexOf(u'e');
+    QString digits = e.left(1) + e.mid(2, mark - 2);
+    const int exponent = e.mid(mark + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+    QString text;
+    if (std::fabs(d) < 0.00001 || exponent >= 15) {
+        text = digits.left(1);
+        if (digits.size() > 1)
+            text += u'.' + digits.mid(1);
+        text += u'E' + QString::number(exponent);
+    } else if (exponent >= 0) {
+        const QString whole = digits.left(exponent + 1).leftJustified(exponent + 1, u'0');
+        const QString fraction = digits.mid(exponent + 1);
+        text = fraction.isEmpty() ? whole : whole + u'.' + fraction;
+    } else {
+        text = QStringLiteral("0.") + QString(-exponent - 1, u'0') + digits;
+    }
+    if (d < 0)
+        text.prepend(u'-');
+    return text.left(30);
+}
+
+TEST(FloatToFieldText, TheSameAsTheNumberFormattingDigitByDigit)
+{
+    // Halves at the sixteenth digit round up, as the number formatting rounds them: 100 + 1/8192
+    // is 100.0001220703125 exactly.
+    EXPECT_EQ(FloatToFieldText(100.0 + 1.0 / 8192), QStringLiteral("100.000122070313"));
+    std::mt19937 random(20060301);
+    std::uniform_int_distribution<quint32> bits(0, 0xFFFFFFFFu);
+    for (int i = 0; i < 300000; ++i) {
+        quint32 b = bits(random);
+        if (i % 2) // most values of the sheets lie between 1e-3 and 1e7
+            b = (b & 0x807FFFFFu) | (quint32(117 + bits(random) % 40) << 23);
+        float f;
+        std::memcpy(&f, &b, sizeof f);
+        if (!std::isfinite(f))
+            continue;
+        ASSERT_EQ(FloatToFieldText(f), plainFloatToFieldText(f)) << f;
+    }
+    for (int n = 0; n < 100000; ++n) { // integers and hundredths
+        ASSERT_EQ(FloatToFieldText(n), plainFloatToFieldText(n)) << n;
+        ASSERT_EQ(FloatToFieldText(n / 100.0), plainFloatToFieldText(n / 100.0)) << n;
+    }
 }
 
 struct DryCase

@@ -21,6 +21,8 @@ ui::MsgResult ScriptedDialogs::message(QWidget *, const QString &text, ui::MsgIc
     messages.append({text, icon, buttons});
     if (!answers.isEmpty())
         return answers.takeFirst();
+    if (buttons == ui::MsgButtons::YesNoDefaultNo)
+        return ui::MsgResult::No; // its default button
     // A question with Storno ("Uložit změny?" on closing a sheet) is answered Ne: a screen a test
     // leaves with an edit in progress drops it on closing.
     if (buttons == ui::MsgButtons::YesNoCancel)

@@ -38,8 +38,9 @@ public:
     QStringList messageTexts() const;
     void clear();
 
-    // Answers, consumed in order; without one a message gets its first button (OK, Yes), and a
-    // question with Storno ("Uložit změny?") gets Ne.
+    // Answers, consumed in order; without one a message gets its first button (OK, Yes), or its
+    // default one where that is another (Ne of YesNoDefaultNo), and a question with Storno
+    // ("Uložit změny?") gets Ne.
     QList<ui::MsgResult> answers;
     QStringList fileAnswers;   // open and save dialogs; none: cancelled
     QStringList folderAnswers; // folder choosers; none: cancelled
