@@ -9,7 +9,6 @@
 #include "store/Schemas.h"
 #include "store/Sort.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -279,14 +278,3 @@ BENCHMARK(BM_OpenWalkAllFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendPost)->Args({10000, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendPost)->Args({10000, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTable3)->Apply(sortArgs)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

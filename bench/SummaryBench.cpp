@@ -15,7 +15,6 @@
 #include "summary/EmissionSums.h"
 #include "summary/Structure.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -169,12 +168,3 @@ void BM_Structure(benchmark::State &state)
 BENCHMARK(BM_Structure)->Arg(kRecords)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
