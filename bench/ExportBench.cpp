@@ -1,10 +1,14 @@
 // The export for submission of a database with 10,000 records in each of the eight tables,
 // beside Info-ZIP's "zip -9 -j" of the same eight files in the same run. The goal: the whole
 // export (the eight table copies, the archive, its copy into the chosen folder and the clean-up)
-// within the time of "zip -9 -j" alone.
+// takes at most 0.8 times the processor time of "zip -9 -j" alone, with an archive no larger, on
+// one core (run under "taskset -c 0") as on many. Each benchmark reports its processor time per
+// run (cpu_ms: of all the export's threads, or of the zip process) beside the wall time, and the
+// archive's size.
 //
 // The database is made once by the generator of the sample database, outside the timed loops.
-// BM_PrepareTables and BM_WriteZip time the two parts of the export on their own.
+// BM_PrepareTables and BM_WriteZip time the two parts of the export on their own, as the export
+// runs them.
 
 #include "BenchSupport.h"
 
@@ -25,7 +29,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -71,24 +78,50 @@ struct Fixture
 
 Fixture *g_fixture = nullptr;
 
+double processCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double childrenCpuMs()
+{
+    rusage u {};
+    getrusage(RUSAGE_CHILDREN, &u);
+    const auto ms = [](const timeval &v) { return double(v.tv_sec) * 1e3 + double(v.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// The processor time of the runs per run, and the archive's size.
+void report(benchmark::State &state, double cpuMs, const QString &archive)
+{
+    state.counters["cpu_ms"] = state.iterations() ? cpuMs / double(state.iterations()) : 0;
+    state.counters["archive_bytes"] = double(QFileInfo(archive).size());
+    state.SetBytesProcessed(state.iterations() * g_fixture->bytes);
+}
+
 void BM_Export(benchmark::State &state)
 {
     bench::NoProgress progress;
     Answers answers;
     const QString folder = g_fixture->dir.filePath(QStringLiteral("export"));
+    const double cpu = processCpuMs();
     for (auto _ : state) {
         if (!transfer::ExportDatabase(g_fixture->db, folder, progress, answers) || answers.failed) {
             state.SkipWithError("the export failed");
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * g_fixture->bytes);
+    report(state, processCpuMs() - cpu,
+           folder + u'/' + g_fixture->db.currentIC() + QStringLiteral("_KALUN.zip"));
 }
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 void BM_ZipCommandLine(benchmark::State &state)
 {
     const QString archive = g_fixture->dir.filePath(QStringLiteral("zip/infozip.zip"));
+    const double cpu = childrenCpuMs();
     for (auto _ : state) {
         QFile::remove(archive); // zip would update an existing archive
         QProcess zip;
@@ -99,7 +132,7 @@ void BM_ZipCommandLine(benchmark::State &state)
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * g_fixture->bytes);
+    report(state, childrenCpuMs() - cpu, archive);
 }
 BENCHMARK(BM_ZipCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
@@ -110,6 +143,7 @@ void BM_PrepareTables(benchmark::State &state)
     const QString work = g_fixture->dir.filePath(QStringLiteral("prepare"));
     QDir().mkpath(work);
     store::DbfTable copy;
+    const double cpu = processCpuMs();
     for (auto _ : state) {
         for (int n = 1; n <= 8; ++n) {
             QString error;
@@ -119,7 +153,7 @@ void BM_PrepareTables(benchmark::State &state)
             }
         }
     }
-    state.SetBytesProcessed(state.iterations() * g_fixture->bytes);
+    report(state, processCpuMs() - cpu, QString());
 }
 BENCHMARK(BM_PrepareTables)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
@@ -128,6 +162,7 @@ void BM_WriteZip(benchmark::State &state)
     const QString archive = g_fixture->dir.filePath(QStringLiteral("zip/libzip.zip"));
     qint64 seen = 0;
     const transfer::ZipProgress progress = [&seen](const QString &, qint64 bytes) { seen += bytes; };
+    const double cpu = processCpuMs();
     for (auto _ : state) {
         QString error;
         if (!transfer::writeZip(archive, g_fixture->tables, progress, &error)) {
@@ -135,8 +170,7 @@ void BM_WriteZip(benchmark::State &state)
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * g_fixture->bytes);
-    state.counters["archive_bytes"] = double(QFileInfo(archive).size());
+    report(state, processCpuMs() - cpu, archive);
 }
 BENCHMARK(BM_WriteZip)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 

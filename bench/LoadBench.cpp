@@ -1,9 +1,13 @@
-// "NAČÍST DATABÁZI" of a database with 10,000 records in each of the eight tables ("převod všech
-// údajů"), through the main window's handler with its progress window, beside "cp" of the same
-// eight files in the same run. The goal: the load within 10 times the time of the copy.
+// "NAČÍST DATABÁZI" of a database with 10,000 and with 100,000 records in each of the eight
+// tables ("převod všech údajů"), through the main window's handler with its progress window,
+// beside "cp" of the same eight files in the same run. The goals: the load within 3 times the
+// time of the copy at every size, and its peak memory within 1.2 times the source tables'
+// size: peak_over_source is the growth of the process's resident memory during the load (its
+// high-water mark, reset before each load) over the bytes of the eight source files.
 //
-// The source database is made once by the generator of the sample database, outside the timed
-// loops. BM_LoadHeadless times the load without the window. Run on the offscreen platform.
+// The source databases are made once by the generator of the sample database, outside the timed
+// loops. BM_LoadHeadless times the load without the window. Runs on the platform QT_QPA_PLATFORM
+// names, offscreen when none is named.
 
 #include "BenchSupport.h"
 #include "QuietDialogs.h"
@@ -27,10 +31,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace {
-
-constexpr int kRecords = 10000;
 const QString kCurrentIC = QStringLiteral("0000000777");
 
 // The user's answers: the source file, OK with every value in "Parametry převodu"; a message
@@ -70,11 +76,11 @@ struct Fixture
     QStringList tables; // the eight source files
     qint64 bytes = 0;
 
-    bool make()
+    bool make(int records)
     {
         store::paths::setProgramDir(dir.path());
         QString ic;
-        if (!bench::writeLargeDatabase(dir.filePath(QStringLiteral("zdroj")), kRecords, &ic))
+        if (!bench::writeLargeDatabase(dir.filePath(QStringLiteral("zdroj")), records, &ic))
             return false;
         for (int n = 1; n <= 8; ++n) {
             tables.append(dir.filePath(QStringLiteral("zdroj/%1-%2.dbf").arg(ic).arg(n)));
@@ -85,12 +91,62 @@ struct Fixture
     }
 };
 
-Fixture *g_fixture = nullptr;
+// The source database of this many records in each table, made at its first use; the program
+// directory is its.
+Fixture *fixture(int records)
+{
+    static std::map<int, std::unique_ptr<Fixture>> made;
+    std::unique_ptr<Fixture> &f = made[records];
+    if (!f) {
+        f = std::make_unique<Fixture>();
+        if (!f->make(records))
+            return nullptr;
+        std::fprintf(stderr, "source database: %d records in each of 8 tables, %lld bytes\n", records,
+                     static_cast<long long>(f->bytes));
+    }
+    store::paths::setProgramDir(f->dir.path());
+    return f.get();
+}
+
+// The resident memory of the process, now and at its highest since the last reset, in bytes.
+qint64 memoryStatus(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0)
+            return std::stoll(line.substr(std::string(key).size())) * 1024;
+    }
+    return 0;
+}
+
+// Peak memory of one run: the high-water mark is set back to the memory in use before it.
+class PeakMemory
+{
+public:
+    void start()
+    {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        m_before = memoryStatus("VmRSS:");
+    }
+    void stop() { m_peak = std::max(m_peak, memoryStatus("VmHWM:") - m_before); }
+    void report(benchmark::State &state, qint64 sourceBytes) const
+    {
+        state.counters["peak_over_source"] = sourceBytes > 0 ? double(m_peak) / double(sourceBytes) : 0;
+    }
+
+private:
+    qint64 m_before = 0, m_peak = 0;
+};
 
 void BM_LoadThroughTheWindow(benchmark::State &state)
 {
+    const int records = int(state.range(0));
+    Fixture *source = fixture(records);
+    if (!source)
+        return state.SkipWithError("no source database");
     Answers answers;
-    answers.source = g_fixture->tables.at(2);
+    answers.source = source->tables.at(2);
     ui::Dialogs::setBackend(&answers);
     {
         app::TFormMain main;
@@ -99,21 +155,32 @@ void BM_LoadThroughTheWindow(benchmark::State &state)
         QString error;
         if (!main.database().CreateEmptyDatabase(kCurrentIC, &error))
             return state.SkipWithError(qPrintable(error));
+        PeakMemory peak;
         for (auto _ : state) {
+            state.PauseTiming();
+            peak.start();
+            state.ResumeTiming();
             main.PanelObnovitDBClick();
-            if (answers.failed || main.database().table(4).recordCount() != kRecords) {
+            state.PauseTiming();
+            peak.stop();
+            state.ResumeTiming();
+            if (answers.failed || main.database().table(4).recordCount() != records) {
                 state.SkipWithError("the load failed");
                 break;
             }
         }
+        peak.report(state, source->bytes);
     }
     ui::Dialogs::setBackend(nullptr);
-    state.SetBytesProcessed(state.iterations() * g_fixture->bytes);
+    state.SetBytesProcessed(state.iterations() * source->bytes);
 }
-BENCHMARK(BM_LoadThroughTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_LoadThroughTheWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 void BM_LoadHeadless(benchmark::State &state)
 {
+    Fixture *source = fixture(int(state.range(0)));
+    if (!source)
+        return state.SkipWithError("no source database");
     store::Database db;
     QString error;
     if (!db.CreateEmptyDatabase(kCurrentIC, &error))
@@ -122,47 +189,53 @@ void BM_LoadHeadless(benchmark::State &state)
     NoQuestions questions;
     transfer::LoadOptions options;
     options.withoutVariable = false;
+    PeakMemory peak;
     for (auto _ : state) {
+        state.PauseTiming();
+        peak.start();
+        state.ResumeTiming();
         transfer::SourceSet set;
-        if (!set.read(transfer::SourceSet::baseOf(g_fixture->tables.first()), db, &error)
+        if (!set.read(transfer::SourceSet::baseOf(source->tables.first()), db, &error)
             || !transfer::transferSourceSet(db, set, options, progress, questions, &error)) {
             state.SkipWithError(qPrintable(error));
             break;
         }
+        state.PauseTiming();
+        peak.stop();
+        state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * g_fixture->bytes);
+    peak.report(state, source->bytes);
+    state.SetBytesProcessed(state.iterations() * source->bytes);
 }
-BENCHMARK(BM_LoadHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_LoadHeadless)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // The anchor: the eight files copied by cp, a whole process.
 void BM_CopyCommandLine(benchmark::State &state)
 {
-    const QString target = g_fixture->dir.filePath(QStringLiteral("cp"));
+    Fixture *source = fixture(int(state.range(0)));
+    if (!source)
+        return state.SkipWithError("no source database");
+    const QString target = source->dir.filePath(QStringLiteral("cp"));
     for (auto _ : state) {
         QProcess cp;
-        cp.start(QStringLiteral("cp"), g_fixture->tables + QStringList {target});
+        cp.start(QStringLiteral("cp"), source->tables + QStringList {target});
         if (!cp.waitForFinished(120000) || cp.exitCode() != 0) {
             state.SkipWithError("cp failed");
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * g_fixture->bytes);
+    state.SetBytesProcessed(state.iterations() * source->bytes);
 }
-BENCHMARK(BM_CopyCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_CopyCommandLine)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     app::prepareApplication(application);
-    Fixture fixture;
-    if (!fixture.make())
-        return 1;
-    g_fixture = &fixture;
-    std::fprintf(stderr, "source database: %d records in each of 8 tables, %lld bytes\n", kRecords,
-                 static_cast<long long>(fixture.bytes));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,10 @@
 // "Tisk všech listů" into one PDF for a database of 1,000 records in each table: the print
-// menu's entry as the user runs it with the choice "PDF", the save dialog answered at once.
-// BM_BuildDocuments and BM_WritePdf time its two parts: the nine documents built from the
-// tables, and the painting of them into the PDF file.
+// menu's entry as the user runs it with the choice "PDF", the save dialog answered at once,
+// beside its floor BM_BareQPdfWriter, a bare QPdfWriter drawing the same boxes (each frame and
+// its text in the same font and pen at the role's size, without fitting texts to their boxes)
+// into a PDF of the same pages. The counters state the pages and boxes drawn. BM_BuildDocuments and
+// BM_WritePdf time the two parts of the entry: the nine documents built from the tables, and the
+// painting of them into the PDF file.
 
 #include "LargeDatabase.h"
 
@@ -11,6 +14,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -46,6 +51,19 @@ struct Fixture
 
 Fixture *g_fixture = nullptr;
 
+// The pages and boxes of the documents, as counters.
+void count(benchmark::State &state, const QList<print::Document> &documents)
+{
+    qint64 pages = 0, boxes = 0;
+    for (const print::Document &d : documents) {
+        pages += d.pages.size();
+        for (const print::Page &p : d.pages)
+            boxes += p.boxes.size();
+    }
+    state.counters["pages"] = double(pages);
+    state.counters["boxes"] = double(boxes);
+}
+
 void BM_TiskVsechListuToPdf(benchmark::State &state)
 {
     Answers answers;
@@ -53,19 +71,15 @@ void BM_TiskVsechListuToPdf(benchmark::State &state)
     ui::Dialogs::setBackend(&answers);
     print::TFormTisk menu(g_fixture->db, nullptr);
     menu.setChoice(print::TFormTisk::Pdf);
-    int pages = 0;
     for (auto _ : state) {
         menu.Label7Click();
         if (answers.lastIcon != ui::MsgIcon::Information) {
             state.SkipWithError(qPrintable(answers.lastMessage));
             break;
         }
-        pages = 0;
-        for (const print::Document &d : menu.documents())
-            pages += int(d.pages.size());
     }
     ui::Dialogs::setBackend(nullptr);
-    state.counters["pages"] = pages;
+    count(state, menu.documents());
     state.counters["pdf_bytes"] = double(QFileInfo(answers.file).size());
 }
 BENCHMARK(BM_TiskVsechListuToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
@@ -106,9 +120,57 @@ void BM_WritePdf(benchmark::State &state)
             break;
         }
     }
-    state.counters["pages"] = print::pageCount(all);
+    count(state, documents);
 }
 BENCHMARK(BM_WritePdf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+
+// The floor: the same boxes drawn by a bare QPdfWriter, as any program would draw them.
+void BM_BareQPdfWriter(benchmark::State &state)
+{
+    const QList<print::Document> documents = buildAll(g_fixture->db);
+    const QString path = g_fixture->dir.filePath(QStringLiteral("bare.pdf"));
+    for (auto _ : state) {
+        QPdfWriter writer(path);
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        QPainter painter(&writer);
+        const double perMm = writer.width() / print::kPageWidth;
+        QFont fonts[4];
+        for (int role = 0; role < 4; ++role) {
+            fonts[role] = QFont(QStringLiteral("DejaVu Sans"));
+            fonts[role].setStretch(QFont::SemiCondensed);
+            fonts[role].setStyleStrategy(QFont::PreferNoShaping); // as searchable text, without ligatures
+            fonts[role].setBold(role == int(print::FontRole::Bold));
+            fonts[role].setItalic(role == int(print::FontRole::Italic));
+            const double points = role == int(print::FontRole::Small) ? 5.5 : role == int(print::FontRole::Italic) ? 6.5 : 7.0;
+            fonts[role].setPixelSize(qRound(points * 25.4 / 72.0 * perMm));
+        }
+        QPen pen(Qt::black);
+        pen.setWidthF(0.2 * perMm);
+        painter.setPen(pen);
+        bool first = true;
+        for (const print::Document &d : documents) {
+            for (const print::Page &page : d.pages) {
+                if (!first)
+                    writer.newPage();
+                first = false;
+                for (const print::Box &box : page.boxes) {
+                    const QRectF rect(box.rect.x() * perMm, box.rect.y() * perMm, box.rect.width() * perMm,
+                                      box.rect.height() * perMm);
+                    if (box.frame)
+                        painter.drawRect(rect);
+                    if (!box.text.isEmpty()) {
+                        painter.setFont(fonts[int(box.font)]);
+                        painter.drawText(rect, box.align ? box.align : int(Qt::AlignCenter), box.text);
+                    }
+                }
+            }
+        }
+    }
+    count(state, documents);
+    state.counters["pdf_bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_BareQPdfWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // A whole process that opens a sheet table as the program does (for reading and writing) and
 // reads a field of every record, or with "--all" every field of every record; with
 // "--make <file>" it writes a full table -4 (65,535 records, 38 MB) for the comparisons with cat
-// (read_vs_cat.py) and with GDAL's ogrinfo (decode_vs_ogrinfo.py).
+// (read_vs_cat.py) and with GDAL's ogrinfo (decode_vs_ogrinfo.py); with "--none" it starts and
+// ends without opening anything, the floor of any process of the program's libraries.
 
 #include "store/DbfTable.h"
 #include "store/Schemas.h"
@@ -30,6 +31,8 @@ int main(int argc, char **argv)
         }
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--none") == 0)
+        return QString::fromLatin1(argv[1]).isEmpty() ? 1 : 0;
     const bool all = argc == 3 && std::strcmp(argv[1], "--all") == 0;
     if (argc != 2 && !all)
         return 2;

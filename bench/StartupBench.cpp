@@ -1,10 +1,12 @@
 // Start-up: from the process start to the main window shown with every window created, beside
-// the start of a bare Qt window in the same run.
+// the start of what a user would compare with, a main window of fifteen buttons with text (the
+// goal: within 2 times). The platform is the caller's QT_QPA_PLATFORM (xcb under Xvfb, say),
+// offscreen when none is named. Run with --benchmark_repetitions and
+// --benchmark_enable_random_interleaving=true so that program and anchor alternate.
 
 #include "store/DbfTable.h"
 #include "store/Schemas.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -80,14 +82,9 @@ void runProbe(benchmark::State &state, const QStringList &arguments)
     }
 }
 
-void BM_StartBareWindow(benchmark::State &state)
+void BM_StartAnchorWindow(benchmark::State &state)
 {
-    runProbe(state, {QStringLiteral("--bare")});
-}
-
-void BM_StartBareWindowWithText(benchmark::State &state)
-{
-    runProbe(state, {QStringLiteral("--bare-text")});
+    runProbe(state, {QStringLiteral("--anchor")});
 }
 
 void BM_StartProgram(benchmark::State &state)
@@ -100,18 +97,8 @@ void BM_StartProgramWith10000Records(benchmark::State &state)
     runProbe(state, {largeProgramDir()});
 }
 
-BENCHMARK(BM_StartBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartBareWindowWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartAnchorWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartProgramWith10000Records)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,15 +9,14 @@
 #include "store/Schemas.h"
 #include "store/Sort.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 
 using namespace store;
 
@@ -166,10 +165,13 @@ void BM_AppendPost(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// The unsorted table -3 written once; each iteration copies it back over the sorted one.
-// RisingPairs, the greatest key first and then each key twice in rising order, makes the sort's
-// exchanges so many that it runs the plain passes: it must take no longer than they do.
-enum class Keys { Distinct, ManyEqual, RisingPairs };
+// The unsorted table -3 written once; each iteration copies it back over the sorted one. The
+// keys (IdfProv, CisZar31, CisZar29) of the n-th record by pattern; all but Distinct have equal
+// keys, whose order the exchange procedure decides. RisingPairs, the greatest key first and then
+// each key twice in rising order, is the one that made the simulation of the exchanges fall back
+// to the plain passes; GreaterFirstPairs makes the exchanges themselves grow as the square of the
+// records. The goal: every pattern within 0.5 s at 100,000 records.
+enum class Keys { Distinct, ManyEqual, RisingPairs, AllEqual, SortedTies, ReversedTies, OrganPipe, FewKeys, GreaterFirstPairs };
 
 void BM_SortTable3(benchmark::State &state)
 {
@@ -186,21 +188,42 @@ void BM_SortTable3(benchmark::State &state)
     QList<QByteArray> records;
     records.reserve(count);
     for (int n = 0; n < count; ++n) {
-        quint32 idf, unit, device;
-        if (keys == Keys::Distinct) {
+        quint32 idf = 100000000, unit = 1, device = 1;
+        const quint32 u = quint32(n);
+        switch (keys) {
+        case Keys::Distinct: {
             // A shuffled sequence of distinct triples.
             const quint32 k = quint32((quint64(n) * 7919u + 12345u) % quint64(count));
-            idf = 100000000 + k / 1000;
+            idf += k / 1000;
             unit = (k / 10) % 100;
             device = k % 10;
-        } else if (keys == Keys::RisingPairs) {
-            idf = 100000000 + (n == 0 ? quint32(count) : quint32(n / 2));
-            unit = 1;
-            device = 1;
-        } else {
-            idf = 100000000 + rng.bounded(3);
+            break;
+        }
+        case Keys::ManyEqual:
+            idf += rng.bounded(3);
             unit = 1 + rng.bounded(5);
             device = 1 + rng.bounded(10);
+            break;
+        case Keys::RisingPairs:
+            idf += n == 0 ? quint32(count) : u / 2;
+            break;
+        case Keys::AllEqual:
+            break;
+        case Keys::SortedTies:
+            idf += u / 3;
+            break;
+        case Keys::ReversedTies:
+            idf += (quint32(count) - u) / 3;
+            break;
+        case Keys::OrganPipe:
+            idf += std::min(u, quint32(count) - 1 - u) / 4;
+            break;
+        case Keys::FewKeys:
+            idf += rng.bounded(4);
+            break;
+        case Keys::GreaterFirstPairs:
+            idf += u < quint32(count) / 3 ? quint32(count) - u % 7 : u / 2;
+            break;
         }
         records.append(makeRecord(defs, [&](int i) {
             if (i == fIdf)
@@ -240,8 +263,9 @@ void BM_SortTable3(benchmark::State &state)
 void sortArgs(benchmark::internal::Benchmark *b)
 {
     b->ArgNames({"records", "keys"});
-    for (Keys keys : {Keys::Distinct, Keys::ManyEqual, Keys::RisingPairs})
-        for (int n : {1000, 10000, kFullTable})
+    for (Keys keys : {Keys::Distinct, Keys::ManyEqual, Keys::RisingPairs, Keys::AllEqual, Keys::SortedTies,
+                      Keys::ReversedTies, Keys::OrganPipe, Keys::FewKeys, Keys::GreaterFirstPairs})
+        for (int n : {1000, 10000, 100000})
             b->Args({n, int(keys)});
 }
 
@@ -254,19 +278,3 @@ BENCHMARK(BM_OpenWalkAllFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendPost)->Args({10000, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendPost)->Args({10000, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTable3)->Apply(sortArgs)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    // Large buffers come from the heap and return to it: the raw read and open() then both copy
-    // into memory that is already mapped, so the comparison shows the table layer's own work and
-    // not the page faults of a fresh mapping, which would dominate both (about 20 ms for 38 MB).
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -15,7 +15,6 @@
 #include "summary/EmissionSums.h"
 #include "summary/Structure.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,14 +99,14 @@ bool writeStacks(Fixture &f)
     return true;
 }
 
-bool writeLargeDatabase(Fixture &f)
+bool writeLargeDatabase(Fixture &f, int records)
 {
     example::SampleSet sample;
     QString error;
     if (!example::readSample(QStringLiteral(VELT_SOURCE_DIR "/examples/sample"), &sample, &error))
         return fail(error);
     example::complete(sample);
-    example::SampleSet big = example::enlarge(sample, kRecords);
+    example::SampleSet big = example::enlarge(sample, records);
     big.ic = kIC;
     for (auto &table : big.tables)
         for (auto &r : table)
@@ -140,13 +139,14 @@ BENCHMARK(BM_EmissionSums)->Unit(benchmark::kMillisecond)->MinTime(2);
 void BM_Structure(benchmark::State &state)
 {
     Fixture f;
-    if (!f.begin() || !writeLargeDatabase(f) || !f.open()) {
+    if (!f.begin() || !writeLargeDatabase(f, int(state.range(0))) || !f.open()) {
         state.SkipWithError("the database could not be written");
         return;
     }
     store::DbfTable work;
     QList<summary::StructureLine> lines;
     int records = 0;
+    qsizetype lineCount = 0;
     for (auto _ : state) {
         const QString error = summary::BuildStructure(f.db, f.list("TFormVyduchEmise", "DbfCisV1"),
                                                       f.list("TFormPaliva", "DbfCisO"), work, &lines);
@@ -154,21 +154,17 @@ void BM_Structure(benchmark::State &state)
             state.SkipWithError(qPrintable(error));
             return;
         }
+        state.PauseTiming();
         records = int((QFileInfo(work.filePath()).size() - 1 - (32 + 32 * 15 + 1)) / 282);
+        lineCount = lines.size();
+        // The lines go to the window, which frees those of the opening before.
+        lines.clear();
+        state.ResumeTiming();
         summary::RemoveStructure(work);
     }
     state.counters["records"] = records;
-    state.counters["lines"] = double(lines.size());
+    state.counters["lines"] = double(lineCount);
 }
-BENCHMARK(BM_Structure)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Structure)->Arg(kRecords)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

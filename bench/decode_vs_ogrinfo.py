@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Decoding all 135 fields of every record of a full table -4 (65,535 records, 38 MB) as a whole
-process ("read_probe --all"), beside GDAL's "ogrinfo -q -al" of the same file (Debian's gdal-bin),
-which decodes and lists every field, in the same run. The goal: the probe at least 50 times faster.
-Usage: decode_vs_ogrinfo.py <build dir with bench/read_probe> [runs]"""
+"""Decoding all 135 fields of every record of a full table -4 (65,535 records, 38 MB) as whole
+processes, alternately in the same run: "read_probe --all" opens the table as the program does and
+decodes every field of every record into text, without formatting or writing it; GDAL's
+"ogrinfo -q -al -ro" (Debian's gdal-bin) decodes every field too and also formats each record as
+lines of text, written to /dev/null. Both are started directly, with no shell in between. The
+goal: the probe at least 50 times faster. Usage: decode_vs_ogrinfo.py <build dir> [runs]"""
 
 import os
 import subprocess

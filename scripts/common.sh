@@ -7,7 +7,7 @@ BUILD="${VELT_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev libvulkan-dev
-    libzip-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libzip-dev libdeflate-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-dbfread unzip zip util-linux poppler-utils xvfb xauth locales
     # the Debian package: its icon's sizes, and Debian's checks of the package and its menu entry
     librsvg2-bin file lintian desktop-file-utils appstream

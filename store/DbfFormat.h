@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstring>
+
 // The little pieces of the dBase file format that both the table layer and the reader of a
 // load's source tables need.
 namespace store::dbf {
@@ -35,16 +37,50 @@ inline void putU32(char *p, quint32 v)
         p[i] = char((v >> (8 * i)) & 0xFF);
 }
 
-// A field's bytes without the blanks (and other control bytes) at both ends, not copied.
-inline QByteArray trimmedField(const char *p, int width)
+// The high bit of each byte of the word above 0x20, that is neither a blank nor a control byte.
+inline quint64 bytesAboveBlank(quint64 word)
 {
-    int begin = 0;
-    int end = width;
-    while (begin < end && quint8(p[begin]) <= 0x20)
-        ++begin;
+    // Below 0x80 a byte plus 0x5F reaches the high bit exactly when it is above 0x20, never
+    // carrying into the next byte; a byte from 0x80 has the high bit already.
+    return ((word & 0x7F7F7F7F7F7F7F7Full) + 0x5F5F5F5F5F5F5F5Full | word) & 0x8080808080808080ull;
+}
+
+// A field's bytes without the blanks (and other control bytes) at both ends, not copied. Eight
+// bytes are looked at a time: fields are mostly a short value and blanks.
+inline QByteArrayView trimmedView(const char *p, qsizetype width)
+{
+    qsizetype begin = 0;
+    qsizetype end = width;
+    quint64 word;
+    while (end >= 8) {
+        std::memcpy(&word, p + end - 8, 8);
+        const quint64 above = bytesAboveBlank(word);
+        if (above) { // the bytes are in memory order, the last one highest
+            end -= 8 - (63 - qsizetype(__builtin_clzll(above))) / 8 - 1;
+            break;
+        }
+        end -= 8;
+    }
     while (end > begin && quint8(p[end - 1]) <= 0x20)
         --end;
-    return QByteArray::fromRawData(p + begin, end - begin);
+    while (end - begin >= 8) {
+        std::memcpy(&word, p + begin, 8);
+        const quint64 above = bytesAboveBlank(word);
+        if (above) {
+            begin += qsizetype(__builtin_ctzll(above)) / 8;
+            break;
+        }
+        begin += 8;
+    }
+    while (begin < end && quint8(p[begin]) <= 0x20)
+        ++begin;
+    return QByteArrayView(p + begin, end - begin);
+}
+
+inline QByteArray trimmedField(const char *p, int width)
+{
+    const QByteArrayView bytes = trimmedView(p, width);
+    return QByteArray::fromRawData(bytes.data(), bytes.size());
 }
 
 // The bytes with which a field of this width stores a value: cut to the width, in code page 852,

@@ -22,6 +22,17 @@ namespace {
 std::atomic<qint64> g_budget {-1};
 std::atomic<int> g_syncs {0};
 Recorder *g_recorder = nullptr;
+std::mutex g_recorderMutex;
+
+// The recorder takes the steps one at a time, whichever thread makes them (a load writes its
+// tables on threads of their own).
+template <typename Step>
+void record(Step step)
+{
+    const std::lock_guard<std::mutex> lock(g_recorderMutex);
+    if (g_recorder)
+        step(*g_recorder);
+}
 
 QByteArray encoded(const QString &path)
 {
@@ -107,12 +118,12 @@ bool mappingEnabled()
     return g_mapping.load();
 }
 
-bool MappedFile::map(int fd, qint64 size)
+bool MappedFile::map(int fd, qint64 size, bool populate)
 {
     unmap();
     if (size <= 0)
         return false;
-    void *p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    void *p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, 0);
     if (p == MAP_FAILED)
         return false;
     installBusHandler();
@@ -170,7 +181,7 @@ int openExisting(const QString &path, int flags)
 {
     const int fd = ::open(encoded(path).constData(), flags | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0 && g_recorder)
-        g_recorder->opened(fd, encoded(path), false);
+        record([&](Recorder &r) { r.opened(fd, encoded(path), false); });
     return fd;
 }
 
@@ -178,10 +189,10 @@ int createNew(const QString &path)
 {
     const QByteArray name = encoded(path);
     if (::unlink(name.constData()) == 0 && g_recorder)
-        g_recorder->removed(name);
+        record([&](Recorder &r) { r.removed(name); });
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 && g_recorder)
-        g_recorder->opened(fd, name, true);
+        record([&](Recorder &r) { r.opened(fd, name, true); });
     return fd;
 }
 
@@ -190,7 +201,7 @@ bool closeFile(int fd)
     if (fd < 0)
         return true;
     if (g_recorder)
-        g_recorder->closed(fd);
+        record([&](Recorder &r) { r.closed(fd); });
     return ::close(fd) == 0;
 }
 
@@ -200,7 +211,7 @@ bool syncData(int fd)
     if (::fdatasync(fd) != 0)
         return false;
     if (g_recorder)
-        g_recorder->synced(fd);
+        record([&](Recorder &r) { r.synced(fd); });
     return true;
 }
 
@@ -221,7 +232,7 @@ bool writeBytes(int fd, qint64 offset, const char *data, qint64 size, bool budge
             return false;
         }
         if (g_recorder)
-            g_recorder->wrote(fd, offset, data, n);
+            record([&](Recorder &r) { r.wrote(fd, offset, data, n); });
         data += n;
         offset += n;
         size -= n;
@@ -246,7 +257,7 @@ bool truncateFile(int fd, qint64 size)
     if (::ftruncate(fd, off_t(size)) != 0)
         return false;
     if (g_recorder)
-        g_recorder->truncated(fd, size);
+        record([&](Recorder &r) { r.truncated(fd, size); });
     return true;
 }
 
@@ -257,7 +268,7 @@ bool renamePath(const QString &from, const QString &to)
     if (::rename(a.constData(), b.constData()) != 0)
         return false;
     if (g_recorder)
-        g_recorder->renamed(a, b);
+        record([&](Recorder &r) { r.renamed(a, b); });
     return true;
 }
 
@@ -267,7 +278,7 @@ bool removePath(const QString &path)
     if (::unlink(name.constData()) != 0)
         return false;
     if (g_recorder)
-        g_recorder->removed(name);
+        record([&](Recorder &r) { r.removed(name); });
     return true;
 }
 
@@ -277,7 +288,7 @@ bool removeDirectory(const QString &path)
     if (::rmdir(name.constData()) != 0)
         return false;
     if (g_recorder)
-        g_recorder->removedDirectory(name);
+        record([&](Recorder &r) { r.removedDirectory(name); });
     return true;
 }
 
@@ -286,7 +297,7 @@ bool makeDirectory(const QString &path)
     const QByteArray name = encoded(path);
     if (::mkdir(name.constData(), 0777) == 0) {
         if (g_recorder)
-            g_recorder->madeDirectory(name);
+            record([&](Recorder &r) { r.madeDirectory(name); });
         return true;
     }
     const int err = errno;
@@ -325,7 +336,7 @@ bool syncDirectory(const QString &directory)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     if (ok && g_recorder)
-        g_recorder->syncedDirectory(name);
+        record([&](Recorder &r) { r.syncedDirectory(name); });
     return ok;
 }
 

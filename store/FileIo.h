@@ -93,7 +93,9 @@ public:
     MappedFile(const MappedFile &) = delete;
     MappedFile &operator=(const MappedFile &) = delete;
 
-    bool map(int fd, qint64 size);
+    // Maps the file whole, read only. populate: every page mapped at once (a table that is read
+    // through soon after), otherwise each as it is first read.
+    bool map(int fd, qint64 size, bool populate = true);
     void unmap();
     const char *data() const { return m_data; }
     qint64 size() const { return m_size; }

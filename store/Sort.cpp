@@ -3,6 +3,7 @@
 #include "Codepage.h"
 #include "Czech.h"
 #include "DbfTable.h"
+#include "ExchangeOrder.h"
 #include "FileIo.h"
 #include "Paths.h"
 #include "Progress.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <numeric>
 
@@ -18,181 +18,13 @@ namespace store {
 
 namespace {
 
-constexpr quint32 kNoRank = 0xFFFFFFFFu;
-
-// The exchange procedure over entries that are compared by rank alone: two entries with equal
-// keys have equal ranks, so the exchanges, and hence the resulting order, are those of the keys
-// themselves. An entry is its rank in the upper and its payload in the lower 32 bits. The passes
-// from firstPass on are run; the earlier ones are taken as done.
-void exchangeByRank(std::vector<quint64> &entries, std::size_t firstPass = 0)
-{
-    const std::size_t n = entries.size();
-    if (n < 2)
-        return;
-    quint64 *e = entries.data();
-    for (std::size_t i = firstPass; i + 1 < n; ++i) {
-        quint64 current = e[i];
-        for (std::size_t j = n - 1; j > i; --j) {
-            if ((current >> 32) > (e[j] >> 32))
-                std::swap(current, e[j]);
-        }
-        e[i] = current;
-    }
-}
-
-// The least rank of each block of sixteen positions, of each block of sixteen of those blocks,
-// and so on up to a top of sixteen. The ranks themselves are the bottom level, padded with
-// kNoRank to a multiple of sixteen; the levels above are small enough to stay in the fastest
-// cache, and each step through the tree compares sixteen values without a branch.
-class BlockMinTree
-{
-public:
-    static constexpr std::size_t Width = 16;
-
-    static std::size_t padded(std::size_t count) { return (count + Width - 1) / Width * Width; }
-
-    explicit BlockMinTree(const std::vector<quint32> &ranks)
-        : m_ranks(ranks.data())
-    {
-        const quint32 *below = m_ranks;
-        std::size_t belowSize = ranks.size();
-        while (belowSize > Width) {
-            std::vector<quint32> level(padded(belowSize / Width), kNoRank);
-            for (std::size_t node = 0; node < belowSize / Width; ++node)
-                level[node] = blockMin(below + node * Width);
-            m_above.push_back(std::move(level));
-            below = m_above.back().data();
-            belowSize = m_above.back().size();
-        }
-    }
-
-    // After the rank at position p changed.
-    void update(std::size_t p)
-    {
-        const quint32 *below = m_ranks;
-        std::size_t node = p / Width;
-        for (std::vector<quint32> &level : m_above) {
-            const quint32 m = blockMin(below + node * Width);
-            if (level[node] == m)
-                return; // nothing above changes either
-            level[node] = m;
-            below = level.data();
-            node /= Width;
-        }
-    }
-
-    // The greatest position whose rank is less than `rank`, or -1.
-    std::ptrdiff_t lastLess(quint32 rank) const
-    {
-        std::ptrdiff_t node = lastBelow(m_above.empty() ? m_ranks : m_above.back().data(), rank);
-        if (node < 0)
-            return -1;
-        // Below a block with a lesser rank there is one.
-        for (std::size_t level = m_above.size(); level-- > 0;) {
-            const quint32 *below = level == 0 ? m_ranks : m_above[level - 1].data();
-            node = node * std::ptrdiff_t(Width) + lastBelow(below + node * Width, rank);
-        }
-        return node;
-    }
-
-private:
-    static quint32 blockMin(const quint32 *values)
-    {
-        quint32 m = values[0];
-        for (std::size_t k = 1; k < Width; ++k)
-            m = std::min(m, values[k]);
-        return m;
-    }
-    // The greatest k below Width with values[k] < rank, or -1.
-    static std::ptrdiff_t lastBelow(const quint32 *values, quint32 rank)
-    {
-        unsigned mask = 0;
-        for (unsigned k = 0; k < Width; ++k)
-            mask |= unsigned(values[k] < rank) << k;
-        return std::ptrdiff_t(std::bit_width(mask)) - 1;
-    }
-
-    const quint32 *m_ranks;                  // the bottom level, owned by the caller
-    std::vector<std::vector<quint32>> m_above; // the levels above it, the top last
-};
-
-// What one exchange found through the tree costs, in steps of the plain pass (measured: 50 to
-// 90 on tables of 10,000 to 65,535 records); set high, so that the plain passes take over early
-// rather than late.
-constexpr std::uint64_t kExchangeCost = 128;
-
-// The exchange procedure again, each pass jumping from one exchange to the next. In pass i the
-// entry carried along is exchanged with the last entry before the previous exchange whose rank
-// is less than its own. Every entry after the previous exchange has a rank not less than the
-// one carried before it, which is greater than the one carried now, so that entry is simply the
-// last one of a lesser rank in the whole array, provided it lies after i: the entries before i
-// are the least ones, so when the last lesser one is not after i there is none after i. The tree
-// finds it in logarithmic time. When the exchanges cost more than the plain passes they stand
-// for would have, the remaining passes run plainly from where the simulation stands, so no
-// input takes much longer than the plain procedure. Returns the payloads in their final order.
-std::vector<quint32> exchangeByTree(const std::vector<quint32> &rankOfEntry)
-{
-    const std::size_t n = rankOfEntry.size();
-    std::vector<quint32> rank(BlockMinTree::padded(n), kNoRank);
-    std::copy(rankOfEntry.cbegin(), rankOfEntry.cend(), rank.begin());
-    std::vector<quint32> payload(n);
-    std::iota(payload.begin(), payload.end(), 0u);
-    BlockMinTree tree(rank);
-    std::uint64_t plainSteps = 0, treeCost = 0;
-    std::size_t i = 0;
-    for (; i + 1 < n; ++i) {
-        quint32 currentRank = rank[i], currentPayload = payload[i];
-        for (;;) {
-            const std::ptrdiff_t p = tree.lastLess(currentRank);
-            if (p <= std::ptrdiff_t(i))
-                break;
-            std::swap(currentRank, rank[std::size_t(p)]);
-            std::swap(currentPayload, payload[std::size_t(p)]);
-            tree.update(std::size_t(p));
-            treeCost += kExchangeCost;
-        }
-        rank[i] = currentRank;
-        payload[i] = currentPayload;
-        tree.update(i);
-        plainSteps += n - 1 - i;
-        treeCost += kExchangeCost; // the pass's last search and the rank it leaves at i
-        if (treeCost > plainSteps + 16 * n)
-            break;
-    }
-    if (i + 1 < n) {
-        std::vector<quint64> entries(n);
-        for (std::size_t k = 0; k < n; ++k)
-            entries[k] = (quint64(rank[k]) << 32) | payload[k];
-        exchangeByRank(entries, i + 1);
-        for (std::size_t k = 0; k < n; ++k)
-            payload[k] = quint32(entries[k]);
-    }
-    return payload;
-}
-
-// The ranks of the entries listed in key order; `same` tells whether two neighbours have equal
-// keys, which get equal ranks. `distinct` tells whether every rank occurs once.
-template <typename Same>
-std::vector<quint32> ranksInOrder(const std::vector<quint32> &order, Same same, bool *distinct)
-{
-    std::vector<quint32> rank(order.size());
-    quint32 r = 0;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k > 0 && !same(order[k - 1], order[k]))
-            ++r;
-        rank[order[k]] = r;
-    }
-    *distinct = order.empty() || r == order.size() - 1;
-    return rank;
-}
-
 // The permutation that the exchange procedure makes of entries with these ranks. With distinct
 // ranks every pass brings the least remaining entry to its place, so the result is the order of
-// the ranks; with equal ranks the passes are simulated.
+// the ranks.
 std::vector<quint32> exchangeOrder(const std::vector<quint32> &rank, bool distinct)
 {
     if (!distinct)
-        return exchangeByTree(rank);
+        return ExchangeOrder(rank);
     std::vector<quint32> order(rank.size());
     for (std::size_t k = 0; k < rank.size(); ++k)
         order[rank[k]] = quint32(k);
@@ -323,7 +155,7 @@ void SortNumberKeys(QVector<quint32> &key1, QVector<quint32> &key2, QVector<quin
     for (std::size_t k = 0; k < n; ++k)
         sorted[k] = quint32(keyed[k].second);
     bool distinct = false;
-    const std::vector<quint32> rank = ranksInOrder(
+    const std::vector<quint32> rank = RanksInOrder(
         sorted,
         [&](quint32 a, quint32 b) { return key1[a] == key1[b] && key2[a] == key2[b] && key3[a] == key3[b]; },
         &distinct);
@@ -350,7 +182,7 @@ void SortTextKeys(QVector<QByteArray> &key1, QVector<QByteArray> &key2, QVector<
     std::stable_sort(sorted.begin(), sorted.end(), less);
     bool distinct = false;
     const std::vector<quint32> rank =
-        ranksInOrder(sorted, [&](quint32 a, quint32 b) { return !less(a, b); }, &distinct);
+        RanksInOrder(sorted, [&](quint32 a, quint32 b) { return !less(a, b); }, &distinct);
     const std::vector<quint32> order = exchangeOrder(rank, distinct);
     permute(key1, order);
     permute(key2, order);

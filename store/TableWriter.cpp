@@ -63,6 +63,10 @@ bool TableWriter::flush()
         m_err = errno;
         return false;
     }
+    // A file synced at the end goes to the disk while the rest is made, so that the sync then
+    // waits only for the last part; a hint that may fail.
+    if (m_sync)
+        ::sync_file_range(m_fd, m_offset, m_buffer.size(), SYNC_FILE_RANGE_WRITE);
     m_offset += m_buffer.size();
     m_buffer.resize(0);
     return true;
@@ -80,6 +84,16 @@ bool TableWriter::append(const char *record, qsizetype length)
     m_buffer.append(record, length);
     ++m_records;
     return m_buffer.size() < kBuffer || flush();
+}
+
+char *TableWriter::appendRecord(qsizetype length)
+{
+    if (m_fd < 0 || m_err != 0 || (m_buffer.size() >= kBuffer && !flush()))
+        return nullptr;
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + length);
+    ++m_records;
+    return m_buffer.data() + at;
 }
 
 bool TableWriter::commit(QString *error)

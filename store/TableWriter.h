@@ -24,6 +24,9 @@ public:
     void setSync(bool sync) { m_sync = sync; }
     bool append(const char *record, qsizetype length);
     bool append(const QByteArray &record) { return append(record.constData(), record.size()); }
+    // Room for the next record, made in place before the next call; null after a failure,
+    // which commit() reports.
+    char *appendRecord(qsizetype length);
     bool commit(QString *error);
     // What failed, naming the table and the cause; empty while nothing has.
     QString errorString() const;

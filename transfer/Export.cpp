@@ -8,6 +8,7 @@
 #include "store/DbfTable.h"
 #include "store/Paths.h"
 #include "store/Progress.h"
+#include "store/TableWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,8 +70,8 @@ bool PrepareExportTable(const QString &directory, store::DbfTable &copy, store::
 
     // Each field of the copy takes the value of the table's field in the same position, stored as
     // the table layer stores a value: trimmed, left-aligned and padded with spaces. Both tables
-    // have the same fields in the same code page, so this is done on the bytes, and the copy is
-    // written whole by the table layer, never half.
+    // have the same fields in the same code page, so this is done on the bytes, each record made
+    // in place in the writer's buffer; the copy is written whole, never half.
     const store::FieldDefs &fields = table.fieldDefs();
     QList<int> offsets;
     int offset = 1;
@@ -78,15 +79,30 @@ bool PrepareExportTable(const QString &directory, store::DbfTable &copy, store::
         offsets.append(offset);
         offset += f.width;
     }
-    QList<QByteArray> records;
-    records.reserve(table.recordCount());
-    // The screens bound to the sheet table are not moved through every record.
-    table.disableControls();
-    const bool walked = table.first();
-    while (walked && !table.eof()) {
-        QByteArray record = table.rawRecord(table.recNo());
-        record[0] = ' ';
-        char *p = record.data();
+    // Saves a record in editing first; a refused save stops the copy.
+    if (!table.first()) {
+        if (error)
+            *error = table.errorString();
+        progress.close();
+        return false;
+    }
+    store::TableWriter writer;
+    writer.setSync(false); // the copy lives only until it is in the archive
+    QString writeError;
+    if (!writer.open(copy.filePath(), fields, &writeError)) {
+        if (error)
+            *error = writeError;
+        progress.close();
+        return false;
+    }
+    const int rows = table.recordCount();
+    for (int row = 0; row < rows; ++row) {
+        const QByteArrayView source = table.rowBytes(row);
+        char *p = writer.appendRecord(source.size());
+        if (!p)
+            break; // the writer keeps its error for commit()
+        std::memcpy(p, source.data(), size_t(source.size()));
+        p[0] = ' ';
         for (int i = 0; i < fields.size(); ++i) {
             char *field = p + offsets.at(i);
             const int width = fields.at(i).width;
@@ -107,21 +123,9 @@ bool PrepareExportTable(const QString &directory, store::DbfTable &copy, store::
                 std::memset(field + end, ' ', size_t(width - end));
             }
         }
-        records.append(record);
-        progress.setPosition(table.recNo());
-        table.next();
+        progress.setPosition(row + 1);
     }
-    table.enableControls();
-    if (!walked) {
-        if (error)
-            *error = table.errorString();
-        progress.close();
-        return false;
-    }
-
-    QString writeError;
-    // The copy lives only until it is in the archive: it is not synced to the disk.
-    if (!store::DbfTable::writeTableFile(copy.filePath(), fields, records, &writeError, false)) {
+    if (!writer.commit(&writeError)) {
         if (error)
             *error = writeError;
         progress.close();
@@ -197,7 +201,7 @@ bool ExportDatabase(store::Database &db, const QString &folder, store::Progress 
     const ZipProgress zipProgress = [&](const QString &name, qint64 bytes) {
         ZipMaster1Progress(progress, name, bytes, &shownCaption);
     };
-    if (!writeZipParallel(archive, copies, zipProgress, &error)) {
+    if (!writeZip(archive, copies, zipProgress, &error)) {
         questions.error(error);
         return finish(false);
     }

@@ -17,9 +17,16 @@
 #include "store/TableWriter.h"
 
 #include <QFileInfo>
+#include <QSet>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace transfer {
 
@@ -59,6 +66,18 @@ public:
         std::memset(field + n, ' ', size_t(width - n));
     }
     void setText(int index, const QString &value) { set(index, QByteArrayView(store::codepage::toCp852(value))); }
+    // What the field keeps of a value: cut to its width, without the blanks at its end.
+    QByteArrayView takes(int index, QByteArrayView value) const
+    {
+        const qsizetype width = m_fields.at(index).width;
+        return value.size() <= width ? value : store::dbf::trimmedView(value.data(), width);
+    }
+    // Puts what the field keeps of a value into a field still blank since begin().
+    void putIntoBlank(int index, QByteArrayView kept)
+    {
+        if (!kept.isEmpty())
+            std::memcpy(m_record.data() + m_offsets.at(index), kept.data(), size_t(kept.size()));
+    }
     QByteArray bytes(int index) const
     {
         return store::dbf::trimmedField(m_record.constData() + m_offsets.at(index), m_fields.at(index).width);
@@ -161,6 +180,24 @@ bool transferRecords(store::TableWriter &out, const SourceTable &source, int n, 
     const int typeField = dest.fieldIndex(u"TypZar");
     const int fromMonth = dest.fieldIndex(u"OdMes");
     const int toMonth = dest.fieldIndex(u"DoMes");
+    // The source fields whose text is their bytes go straight from the source's record to the
+    // new one; the others through their conversion.
+    struct Carried
+    {
+        int source, offset, width, target;
+        bool plain;
+    };
+    QList<Carried> carried;
+    QSet<int> filled;
+    bool twice = false; // two source fields into one, the later one's value counting
+    for (int f = 0; f < targets.size(); ++f) {
+        if (targets.at(f) >= 0) {
+            carried.append({f, source.fields().at(f).offset, source.fields().at(f).width, targets.at(f),
+                            source.isPlainText(f)});
+            twice = twice || filled.contains(targets.at(f));
+            filled.insert(targets.at(f));
+        }
+    }
     for (int r = 0; r < source.recordTotal(); ++r) {
         if (source.isDeleted(r))
             continue;
@@ -170,14 +207,20 @@ bool transferRecords(store::TableWriter &out, const SourceTable &source, int n, 
             categories.append(c);
             dest.setText(typeField, c.combustion ? QStringLiteral("1") : QStringLiteral("2"));
         }
-        for (int f = 0; f < targets.size(); ++f) {
-            const int target = targets.at(f);
-            if (target < 0)
-                continue;
-            dest.set(target, QByteArrayView(source.valueBytes(r, f)));
-            // The value "000" (an unset number of the older versions) comes back empty.
-            if (dest.bytes(target) == k000)
-                dest.set(target, QByteArrayView());
+        const char *record = source.recordBytes(r);
+        for (const Carried &c : std::as_const(carried)) {
+            const QByteArray converted = c.plain ? QByteArray() : source.valueBytes(r, c.source);
+            const QByteArrayView value =
+                c.plain ? store::dbf::trimmedView(record + c.offset, c.width) : QByteArrayView(converted);
+            // The value "000" (an unset number of the older versions) comes back empty; so does
+            // one whose first characters, all the field takes, are "000".
+            QByteArrayView kept = dest.takes(c.target, value);
+            if (kept.size() == 3 && kept == k000)
+                kept = QByteArrayView();
+            if (twice)
+                dest.set(c.target, kept);
+            else
+                dest.putIntoBlank(c.target, kept);
         }
         // The loaded records take the current operator number, whatever the source held.
         if (ic >= 0)
@@ -335,6 +378,12 @@ const SourceTable *SourceSet::table(int n) const
     return &*m_tables.at(std::size_t(n - 1));
 }
 
+void SourceSet::release(int n)
+{
+    if (n >= 1 && n <= 8 && m_tables.at(std::size_t(n - 1)))
+        m_tables.at(std::size_t(n - 1))->release();
+}
+
 qint64 SourceSet::valueCount() const
 {
     qint64 total = 0;
@@ -345,58 +394,118 @@ qint64 SourceSet::valueCount() const
     return total;
 }
 
-bool transferSourceSet(store::Database &db, const SourceSet &set, const LoadOptions &options,
+bool transferSourceSet(store::Database &db, SourceSet &set, const LoadOptions &options,
                        store::Progress &progress, Questions &questions, QString *error)
 {
     // The gauge counts the values carried, so that it moves evenly over the whole load.
     const qint64 total = set.valueCount();
     const int scale = total > std::numeric_limits<int>::max() ? int(total / std::numeric_limits<int>::max() + 1) : 1;
     progress.setMaximum(int(total / scale));
-    qint64 done = 0;
+    std::atomic<qint64> done = 0;
     int shownPercent = -1;
+    // The gauge shows a percentage: it is told only when that changes, not at every record.
+    const auto showDone = [&] {
+        const qint64 now = done.load(std::memory_order_relaxed);
+        const int percent = total > 0 ? int(now * 100 / total) : 0;
+        if (percent != shownPercent) {
+            shownPercent = percent;
+            progress.setPosition(int(now / scale));
+        }
+    };
+    const auto missing = [&](int n) {
+        const QString path = store::paths::resolve(set.path(n));
+        questions.information(QFileInfo(path).isDir()
+                                  ? QStringLiteral("Místo tabulky \"%1\" je adresář stejného jména; tabulka "
+                                                   "-%2 zůstane prázdná.")
+                                        .arg(path)
+                                        .arg(n)
+                                  : QStringLiteral("Tabulka \"%1\" neexistuje.").arg(set.path(n)));
+    };
 
     QString message;
     const QString currentIC = db.currentIC();
     bool ok = db.beginNewDatabase(currentIC, &message);
-    DeviceCategories categories;
-    for (int n = 1; ok && n <= 8; ++n) {
-        const SourceTable *source = set.table(n);
-        if (!source) {
-            const QString path = store::paths::resolve(set.path(n));
-            questions.information(QFileInfo(path).isDir()
-                                      ? QStringLiteral("Místo tabulky \"%1\" je adresář stejného jména; tabulka "
-                                                       "-%2 zůstane prázdná.")
-                                            .arg(path)
-                                            .arg(n)
-                                      : QStringLiteral("Tabulka \"%1\" neexistuje.").arg(set.path(n)));
-        }
+    if (ok) {
+        const SourceTable *source = set.table(1);
+        if (!source)
+            missing(1);
         const int fields = source ? source->fieldCount() : 0;
-        // The gauge shows a percentage: it is told only when that changes, not at every record.
-        const auto advance = [&] {
-            done += fields;
-            const int percent = total > 0 ? int(done * 100 / total) : 0;
-            if (percent != shownPercent) {
-                shownPercent = percent;
-                progress.setPosition(int(done / scale));
+        store::DbfTable dest;
+        dest.setFileName(db.newTablePath(1));
+        dest.setSyncEachPost(false); // synced once, when it is closed
+        store::operator_rules::attach(dest);
+        ok = db.writeNewTable(1, {}, &message) && transferOperator(dest, source, options, currentIC, [&] {
+                 done += fields;
+                 showDone();
+             });
+        if (!dest.close())
+            ok = false;
+        if (!ok && message.isEmpty())
+            message = dest.errorString();
+        set.release(1);
+    }
+
+    // Tables -2 to -8 depend on nothing but their sources (the fuels of a 2002 database on the
+    // devices' categories, so those two go together): each is carried on a thread of its own,
+    // written whole beside the others, while this thread shows the progress.
+    struct Carry
+    {
+        QList<int> tables;
+        QString path[9];
+        QString message;
+        bool ok = true;
+    };
+    std::vector<Carry> carries;
+    if (ok) {
+        for (int n = 2; n <= 8; ++n) {
+            if (!set.table(n))
+                missing(n);
+            if (n == 4 && options.from2002)
+                carries.back().tables.append(n);
+            else
+                carries.push_back({{n}, {}, QString(), true});
+            carries.back().path[n] = db.newTablePath(n);
+        }
+        int running = int(carries.size());
+        std::mutex mutex;
+        std::condition_variable finished;
+        std::vector<std::thread> threads;
+        for (Carry &carry : carries) {
+            threads.emplace_back([&, c = &carry] {
+                DeviceCategories categories;
+                for (int n : std::as_const(c->tables)) {
+                    const SourceTable *source = set.table(n);
+                    const int fields = source ? source->fieldCount() : 0;
+                    store::TableWriter out;
+                    c->ok = c->ok && out.open(c->path[n], store::schemas::sheetFields(n), &c->message)
+                            && (!source
+                                || transferRecords(out, *source, n, options, currentIC, categories,
+                                                   [&] { done.fetch_add(fields, std::memory_order_relaxed); }))
+                            && out.commit(&c->message);
+                    if (!c->ok && c->message.isEmpty())
+                        c->message = out.errorString(); // a record that could not be written
+                    set.release(n);
+                }
+                const std::lock_guard<std::mutex> lock(mutex);
+                --running;
+                finished.notify_one();
+            });
+        }
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            while (!finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return running == 0; })) {
+                lock.unlock();
+                showDone();
+                lock.lock();
             }
-        };
-        if (n == 1) {
-            store::DbfTable dest;
-            dest.setFileName(db.newTablePath(1));
-            dest.setSyncEachPost(false); // synced once, when it is closed
-            store::operator_rules::attach(dest);
-            ok = db.writeNewTable(1, {}, &message) && transferOperator(dest, source, options, currentIC, advance);
-            if (!dest.close())
+        }
+        for (std::thread &t : threads)
+            t.join();
+        for (const Carry &carry : carries) {
+            if (ok && !carry.ok) {
                 ok = false;
-            if (!ok && message.isEmpty())
-                message = dest.errorString();
-        } else {
-            store::TableWriter out;
-            ok = out.open(db.newTablePath(n), store::schemas::sheetFields(n), &message)
-                 && (!source || transferRecords(out, *source, n, options, currentIC, categories, advance))
-                 && out.commit(&message);
-            if (!ok && message.isEmpty())
-                message = out.errorString(); // a record that could not be written
+                message = carry.message;
+            }
         }
     }
     ok = ok && db.installNewDatabase(&message);

@@ -65,6 +65,8 @@ public:
     QString path(int n) const { return tablePath(m_base, n); }
     // nullptr when the set has no table n.
     const SourceTable *table(int n) const;
+    // Lets the bytes of table n go; it stays in the set, without records.
+    void release(int n);
     // The values that the load carries: fields times live records, over the tables present.
     qint64 valueCount() const;
 
@@ -80,7 +82,10 @@ private:
 // eight are complete. A missing source table is reported with an information message and its
 // sheet table stays empty. On any failure the current database stays as it was, byte for byte,
 // and error says what failed. Sets the progress window's maximum and advances it.
-bool transferSourceSet(store::Database &db, const SourceSet &set, const LoadOptions &options,
+//
+// Each source table's bytes are let go as soon as its records are carried (SourceSet::release),
+// so that the load never holds the whole source beside the new database.
+bool transferSourceSet(store::Database &db, SourceSet &set, const LoadOptions &options,
                        store::Progress &progress, Questions &questions, QString *error);
 
 } // namespace transfer

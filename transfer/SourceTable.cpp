@@ -102,7 +102,9 @@ bool mapWholeFile(const QString &path, std::shared_ptr<store::io::MappedFile> *m
         struct stat st {};
         if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
             auto mapped = std::make_shared<store::io::MappedFile>();
-            if (mapped->map(fd, qint64(st.st_size))) {
+            // Only the header is read now; the records are read once, table by table, in the
+            // load, each table let go after it: its pages are mapped as they are read.
+            if (mapped->map(fd, qint64(st.st_size), false)) {
                 store::io::closeFile(fd);
                 *bytes = QByteArray::fromRawData(mapped->data(), qsizetype(mapped->size()));
                 *map = std::move(mapped);
@@ -254,6 +256,34 @@ bool SourceTable::isDeleted(int record) const
 QString SourceTable::value(int record, int field) const
 {
     return store::codepage::fromCp852(valueBytes(record, field));
+}
+
+void SourceTable::release()
+{
+    m_data.clear();
+    m_map.reset();
+    m_recordTotal = m_liveRecords = 0;
+}
+
+bool SourceTable::isPlainText(int field) const
+{
+    if (field < 0 || field >= m_fields.size())
+        return false;
+    const Field &f = m_fields.at(field);
+    switch (f.type) {
+    case 'D':
+    case 'L':
+        return false;
+    case 'I':
+    case '+':
+        return f.width != 4;
+    case 'O':
+        return !(f.width == 8 && m_dbase7);
+    case 'B':
+        return !(f.width == 8 && !m_dbase7);
+    default:
+        return true;
+    }
 }
 
 QByteArray SourceTable::valueBytes(int record, int field) const

@@ -53,6 +53,14 @@ public:
     // The same text in code page 852, as the sheet tables store it; a character field's bytes as
     // they stand, not copied.
     QByteArray valueBytes(int record, int field) const;
+    // Whether the field's text is its bytes as they stand, trimmed (a character field, a number
+    // kept as text), so that valueBytes() can be taken straight from recordBytes().
+    bool isPlainText(int field) const;
+    // The record's bytes, its deletion mark first; the fields lie at their offsets.
+    const char *recordBytes(int record) const { return recordData(record); }
+
+    // Lets the file's bytes go once the load has carried its records: the table then holds none.
+    void release();
 
 private:
     const char *recordData(int record) const;

@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <libdeflate.h>
 #include <zip.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
@@ -23,72 +23,16 @@ namespace transfer {
 
 namespace {
 
-// A zip source that reads one file and tells how far it got, so that the progress follows the
-// file being compressed. libzip reads the sources only inside zip_close.
-struct FileSource
-{
-    QString path;
-    QString name;
-    const ZipProgress *progress = nullptr;
-    QFile file;
-    qint64 size = 0;
-    time_t mtime = 0;
-    zip_error_t error {};
-
-    static zip_int64_t callback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
-    {
-        auto *self = static_cast<FileSource *>(state);
-        switch (command) {
-        case ZIP_SOURCE_OPEN:
-            self->file.setFileName(self->path);
-            if (!self->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-                zip_error_set(&self->error, ZIP_ER_OPEN, errno);
-                return -1;
-            }
-            return 0;
-        case ZIP_SOURCE_READ: {
-            const qint64 n = self->file.read(static_cast<char *>(data), qint64(length));
-            if (n < 0) {
-                zip_error_set(&self->error, ZIP_ER_READ, errno);
-                return -1;
-            }
-            if (n > 0 && *self->progress)
-                (*self->progress)(self->name, n);
-            return n;
-        }
-        case ZIP_SOURCE_CLOSE:
-            self->file.close();
-            return 0;
-        case ZIP_SOURCE_STAT: {
-            auto *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &self->error);
-            if (!st)
-                return -1;
-            zip_stat_init(st);
-            st->size = zip_uint64_t(self->size);
-            st->mtime = self->mtime;
-            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
-            return sizeof(zip_stat_t);
-        }
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&self->error, data, length);
-        case ZIP_SOURCE_FREE:
-            zip_error_fini(&self->error);
-            delete self;
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-        default:
-            zip_error_set(&self->error, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
-        }
-    }
-};
-
-// One file deflated ahead of the archive (raw deflate at level 9, as the zip writer's own), so that
-// the eight files are compressed at once, each on a thread of its own.
+// One file deflated ahead of the archive, so that the eight files are compressed at once, each on
+// a thread of its own. libdeflate compresses a whole buffer at once; its level 8 is the one that
+// stands for zip's -9 here: the sheet tables come out smaller than zip -9 and zlib's level 9 make
+// them (libdeflate's 9 gains a few bytes in a hundred thousand for a fifth more time, its 7 and
+// below are larger than zip's), in about half zlib's time. Its output is a raw deflate stream that
+// every zip reader inflates as any other.
 struct Deflated
 {
+    static constexpr int kLevel = 8;
+
     QString path;
     QByteArray data;
     quint32 crc = 0;
@@ -103,24 +47,21 @@ struct Deflated
         if (!files::readWholeFile(path, &bytes, &error))
             return;
         size = bytes.size();
-        crc = quint32(::crc32(::crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
-        z_stream z {};
-        if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        crc = quint32(libdeflate_crc32(0, bytes.constData(), size_t(bytes.size())));
+        const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+            libdeflate_alloc_compressor(kLevel), &libdeflate_free_compressor);
+        if (!compressor) {
             error = QStringLiteral("nedostatek paměti");
             return;
         }
-        data.resize(qsizetype(deflateBound(&z, uLong(bytes.size()))));
-        z.next_in = reinterpret_cast<Bytef *>(bytes.data());
-        z.avail_in = uInt(bytes.size());
-        z.next_out = reinterpret_cast<Bytef *>(data.data());
-        z.avail_out = uInt(data.size());
-        const int result = deflate(&z, Z_FINISH);
-        data.truncate(qsizetype(z.total_out));
-        deflateEnd(&z);
-        if (result != Z_STREAM_END) {
+        data.resize(qsizetype(libdeflate_deflate_compress_bound(compressor.get(), size_t(bytes.size()))));
+        const size_t written = libdeflate_deflate_compress(compressor.get(), bytes.constData(), size_t(bytes.size()),
+                                                           data.data(), size_t(data.size()));
+        if (written == 0 && bytes.size() > 0) {
             error = QStringLiteral("chyba komprese");
             return;
         }
+        data.truncate(qsizetype(written));
         ok = true;
     }
 };
@@ -266,7 +207,7 @@ QStringList bareNames(const QStringList &files)
 
 } // namespace
 
-bool writeZipParallel(const QString &archive, const QStringList &files, const ZipProgress &progress, QString *error)
+bool writeZip(const QString &archive, const QStringList &files, const ZipProgress &progress, QString *error)
 {
     if (QFileInfo(archive).isDir()) {
         if (error)
@@ -297,30 +238,6 @@ bool writeZipParallel(const QString &archive, const QStringList &files, const Zi
         state->file = &deflated[std::size_t(i)];
         zip_error_init(&state->error);
         zip_source_t *source = zip_source_function(za, &DeflatedSource::callback, state.get());
-        if (source)
-            state.release(); // the source owns it now and frees it with ZIP_SOURCE_FREE
-        return source;
-    }, error);
-}
-
-bool writeZip(const QString &archive, const QStringList &files, const ZipProgress &progress, QString *error)
-{
-    if (QFileInfo(archive).isDir()) {
-        if (error)
-            *error = archiveFailure(archive, store::reasonText(EISDIR));
-        return false;
-    }
-    return writeArchive(archive, bareNames(files), [&](zip_t *za, qsizetype i) -> zip_source_t * {
-        const QString &path = files.at(i);
-        const QFileInfo info(path);
-        auto state = std::make_unique<FileSource>();
-        state->path = path;
-        state->name = store::paths::fileNameOf(path);
-        state->progress = &progress;
-        state->size = info.size();
-        state->mtime = info.lastModified().toSecsSinceEpoch();
-        zip_error_init(&state->error);
-        zip_source_t *source = zip_source_function(za, &FileSource::callback, state.get());
         if (source)
             state.release(); // the source owns it now and frees it with ZIP_SOURCE_FREE
         return source;

@@ -2,10 +2,13 @@
 
 #include "DBEdit.h"
 #include "Dialogs.h"
+#include "TFormProgres.h"
 
 #include "store/DbfTable.h"
 #include "store/Proc.h"
 #include "store/Sort.h"
+
+#include <optional>
 
 namespace ui {
 
@@ -51,7 +54,12 @@ bool SortTable(QWidget *parent, store::DbfTable *table, const QString &key1, con
     // here, the record still in editing: the check has told the user why.
     if (table->isEditing() && !table->post())
         return false;
-    const QString error = store::SortTable(*table, key1, key2, key3, progress);
+    // A sort of the sheet's tens or thousands of records is over before its progress window
+    // would tell anything; a long one shows it.
+    std::optional<LateProgress> late;
+    if (progress)
+        late.emplace(*progress);
+    const QString error = store::SortTable(*table, key1, key2, key3, late ? &*late : nullptr);
     if (!error.isEmpty())
         Dialogs::error(parent, error);
     return error.isEmpty();

@@ -38,10 +38,8 @@ void TFormProgres::setMaximum(int maximum)
 void TFormProgres::setPosition(int position)
 {
     m_position = std::clamp(position, m_gauge->minimum(), m_gauge->maximum());
-    if (!isVisible()) {
-        m_gauge->setValue(m_position);
-        return;
-    }
+    if (!isVisible())
+        return; // the gauge takes it when the window is shown: setting it costs a paint request
     // The gauge takes the position, and paints, only when the percentage shown changes and at
     // most every 40 ms (and at the end): the work runs on this thread, and the gauge repaints
     // itself on every value it is given.
@@ -83,6 +81,40 @@ void TFormProgres::paintNow()
         m_gauge->setValue(m_position);
         m_gauge->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void LateProgress::setCaption(const QString &caption)
+{
+    m_window.setCaption(caption);
+    showIfLong();
+}
+
+void LateProgress::setPosition(int position)
+{
+    m_window.setPosition(position);
+    showIfLong();
+}
+
+void LateProgress::show()
+{
+    m_asked.start();
+    m_shown = false;
+    showIfLong();
+}
+
+void LateProgress::close()
+{
+    m_asked.invalidate();
+    m_shown = false;
+    m_window.close();
+}
+
+void LateProgress::showIfLong()
+{
+    if (!m_shown && m_asked.isValid() && m_asked.elapsed() >= m_showAfterMs) {
+        m_window.show();
+        m_shown = true;
     }
 }
 

@@ -257,7 +257,20 @@ TEST_F(Provozovna, SortingOrdersTheIdentifiersAndDropsDeletedRecords)
         EXPECT_EQ(s->Dbf1->value(u"IDF"), QStringLiteral("150000001"));
         click(s, ui::DBNavigator::Delete);
         EXPECT_EQ(dialogs.messages.last().text, QStringLiteral("Odstranit záznam?"));
+        // A sort this short is over before its progress window would tell anything.
+        struct ShowSeen : QObject
+        {
+            bool seen = false;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                seen = seen || event->type() == QEvent::Show;
+                return false;
+            }
+        } show;
+        main->FormProgres->installEventFilter(&show);
         QTest::mouseClick(s->sortButton(), Qt::LeftButton);
+        main->FormProgres->removeEventFilter(&show);
+        EXPECT_FALSE(show.seen);
         EXPECT_FALSE(main->FormProgres->isVisible());
         EXPECT_EQ(s->listGrid()->model()->rowCount(), 3);
         EXPECT_EQ(s->listGrid()->model()->index(0, 0).data().toString(), QStringLiteral("10000 000 1"));

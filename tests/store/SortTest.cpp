@@ -93,6 +93,19 @@ const QList<KeyPattern> &keyPatterns()
          [](int i, QRandomGenerator &) { return NumberEntry{i == 0 ? 5000u : quint32(i / 2), 0, 0, 0}; }},
         {"falling among zeros", 3000,
          [](int i, QRandomGenerator &) { return NumberEntry{i % 2 ? 0u : quint32(3000 - i), 0, 0, 0}; }},
+        {"all equal", 3000, [](int, QRandomGenerator &) { return NumberEntry{7, 7, 7, 0}; }},
+        {"sorted with ties", 3000, [](int i, QRandomGenerator &) { return NumberEntry{quint32(i / 3), 0, 0, 0}; }},
+        {"reversed with ties", 3000,
+         [](int i, QRandomGenerator &) { return NumberEntry{quint32((3000 - i) / 3), 0, 0, 0}; }},
+        {"organ pipe", 3000,
+         [](int i, QRandomGenerator &) { return NumberEntry{quint32(std::min(i, 2999 - i) / 4), 0, 0, 0}; }},
+        {"few distinct keys", 3000, [](int, QRandomGenerator &rng) { return NumberEntry{rng.bounded(4u), 0, 0, 0}; }},
+        // Every pass exchanges with each pair below the greater keys: the exchanges grow as the
+        // square of the records.
+        {"greater keys first, then pairs", 3000,
+         [](int i, QRandomGenerator &) { return NumberEntry{i < 1000 ? 5000u - quint32(i % 7) : quint32(i / 2), 0, 0, 0}; }},
+        {"pairs among one key", 3000,
+         [](int i, QRandomGenerator &rng) { return NumberEntry{i % 3 ? 1000u : rng.bounded(800u), 1, 0, 0}; }},
         {"greatest unsigned keys", 500,
          [](int, QRandomGenerator &rng) { return NumberEntry{0xFFFFFFFFu - rng.bounded(3u), 0xFFFFFFFFu, 0, 0}; }},
     };

@@ -5,6 +5,9 @@
 
 #include "store/Codepage.h"
 #include "store/Paths.h"
+#include "store/Sort.h"
+
+#include <QRandomGenerator>
 
 #include <QDir>
 #include <QFile>
@@ -186,20 +189,81 @@ TEST_F(Structure, RecordsOfAMissingDeviceOrEstablishmentHangUnderALineForIt)
         EXPECT_EQ(stored.valueAt(r, stored.fieldIndex(u"OK")), QStringLiteral("A"));
 }
 
-TEST_F(Structure, RecordsOfEqualKeysKeepTheirTablesOrder)
+TEST_F(Structure, RecordsOfEqualKeysComeInTheTextSortsOrder)
 {
-    // Two devices numbered 001: both lines stand in the order of table -3, the fuel under the last.
+    // Device 001 entered twice. The measurement, made before the devices and sorted after them,
+    // is exchanged past both, which turns the pair round: the fuel and the measurement come under
+    // the first record of table -3, not under the second as a stable sort has them.
     ASSERT_TRUE(build({
-                          {2, {{{QStringLiteral("IDF"), kA}, {QStringLiteral("Nazev"), QStringLiteral("Teplárna")}}}},
-                          {3, {device(kA, "001", "Kotel B"), device(kA, "001", "Kotel A")}},
+                          {2, {{{QStringLiteral("IDF"), kB}, {QStringLiteral("Nazev"), QStringLiteral("Lakovna")}},
+                               {{QStringLiteral("IDF"), kA}, {QStringLiteral("Nazev"), QStringLiteral("Teplárna")}}}},
+                          {3, {device(kA, "001", "Kotel A"), device(kA, "001", "Kotel B"), device(kB, "001", "Sušárna")}},
                           {4, {fuel(kA, "301", {"001"})}},
+                          {8, {{{QStringLiteral("IdfProv"), kA}, {QStringLiteral("CisZar29"), QStringLiteral("001")},
+                                {QStringLiteral("EvCMer"), QStringLiteral("5")}, {QStringLiteral("DruhMer"), QStringLiteral("K")}}}},
                       })
                     .isEmpty());
-    EXPECT_EQ(outline(lines).mid(2), QStringList({
+    EXPECT_EQ(outline(lines).mid(1), QStringList({
+                                         "1|A/8 : 724810011 - A/9 : Teplárna",
                                          "2|B/29 : Z_001 - B/36 : Kotel B",
                                          "2|B/29 : Z_001 - B/36 : Kotel A",
                                          "3|C/52 : 301 - ZP Zemní plyn",
+                                         "3|G/44 : 5 - G/84 - druh měření : K",
+                                         "1|A/8 : 724810021 - A/9 : Lakovna",
+                                         "2|B/29 : Z_001 - B/36 : Sušárna",
                                      }));
+}
+
+// Many devices and measurements share their keys: the work table comes out in the order that the
+// text sort gives the records in the order of the build (establishments, measurements, devices).
+TEST_F(Structure, TheWorkTableIsInTheTextSortsOrder)
+{
+    const QStringList idfs = {kB, kA, QStringLiteral("724810031")}; // the last has no record in table -2
+    QList<Fields> establishments = {{{QStringLiteral("IDF"), kB}, {QStringLiteral("Nazev"), QStringLiteral("E0")}},
+                                    {{QStringLiteral("IDF"), kA}, {QStringLiteral("Nazev"), QStringLiteral("E1")}}};
+    QList<Fields> devices, measurements;
+    QList<QStringList> built; // the keys and the tag of each work record, in the order of the build
+    for (const Fields &e : std::as_const(establishments))
+        built.append({e.value(QStringLiteral("IDF")), QString(), QString(), QStringLiteral("1"),
+                      QStringLiteral("A/9 : ") + e.value(QStringLiteral("Nazev"))});
+    QRandomGenerator rng(24);
+    for (int i = 0; i < 150; ++i) {
+        const QString idf = idfs.at(int(rng.bounded(3u))), device = QStringLiteral("00%1").arg(rng.bounded(1u, 4u));
+        const QString number = QString::number(rng.bounded(1u, 4u));
+        const QString tag = QChar(u'A' + i % 26); // the kind of measurement is one letter
+        measurements.append({{QStringLiteral("IdfProv"), idf}, {QStringLiteral("CisZar29"), device},
+                             {QStringLiteral("EvCMer"), number}, {QStringLiteral("DruhMer"), tag}});
+        built.append({idf, QStringLiteral("Z_") + device, number, QStringLiteral("3"),
+                      QStringLiteral("G/84 - druh měření : ") + tag});
+    }
+    for (int i = 0; i < 150; ++i) {
+        const QString idf = idfs.at(int(rng.bounded(3u))), number = QStringLiteral("00%1").arg(rng.bounded(1u, 4u));
+        const QString tag = QStringLiteral("D%1").arg(i);
+        devices.append(device(idf, number, tag));
+        built.append({idf, QStringLiteral("Z_") + number, QString(), QStringLiteral("2"), QStringLiteral("B/36 : ") + tag});
+    }
+    ASSERT_TRUE(build({{2, establishments}, {3, devices}, {8, measurements}}).isEmpty());
+
+    const store::FieldDefs defs = {{QStringLiteral("K1"), 'C', 19, 0}, {QStringLiteral("K2"), 'C', 15, 0},
+                                   {QStringLiteral("K3"), 'C', 40, 0}, {QStringLiteral("K4"), 'C', 1, 0},
+                                   {QStringLiteral("Tag"), 'C', 40, 0}};
+    const QString plainPath = dir.file(QStringLiteral("plain.dbf"));
+    writeTable(plainPath, defs, built);
+    store::DbfTable plain;
+    plain.setFileName(plainPath);
+    ASSERT_TRUE(plain.open());
+    ASSERT_TRUE(store::SortTableText(plain, QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3"),
+                                     QStringLiteral("K4"), nullptr)
+                    .isEmpty());
+    QStringList expected, tags;
+    for (plain.first(); !plain.eof(); plain.next())
+        expected.append(plain.value(4));
+    ASSERT_EQ(stored.recordCount(), built.size());
+    for (int r = 0; r < stored.recordCount(); ++r) {
+        const QString level = stored.valueAt(r, stored.fieldIndex(u"Uroven"));
+        tags.append(stored.valueAt(r, stored.fieldIndex(QStringLiteral("Uroven") + level)));
+    }
+    EXPECT_EQ(tags, expected);
 }
 
 TEST_F(Structure, TheSavedTreeIndentsEachLineByItsDepth)

@@ -4,6 +4,7 @@
 #include "support/TestDir.h"
 
 #include "store/Database.h"
+#include "store/Paths.h"
 #include "store/Schemas.h"
 #include "transfer/Export.h"
 
@@ -18,6 +19,8 @@
 #include "transfer/ZipWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 namespace {
 
@@ -313,25 +316,50 @@ TEST_F(Export, AMissingFolderIsNamedAsAMissingFolder)
     EXPECT_FALSE(errors.first().contains(QStringLiteral("soubor neexistuje")));
 }
 
-// The files deflated in parallel make the archive that the zip writer makes of them alone.
-TEST_F(Export, TheArchiveDeflatedInParallelIsTheSameArchive)
+// Each entry is a raw deflate stream that zlib, another deflate implementation than the one that
+// wrote it, inflates to the file's bytes, with the file's name, size and check sum.
+TEST_F(Export, EveryEntryInflatesToItsFile)
 {
     QStringList files;
     for (int n = 1; n <= 8; ++n)
         files.append(db.table(n).filePath());
     QDir().mkpath(folder());
     QString error;
-    qint64 serialBytes = 0;
-    qint64 parallelBytes = 0;
-    ASSERT_TRUE(transfer::writeZip(folder(QStringLiteral("serial.zip")), files,
-                                   [&](const QString &, qint64 bytes) { serialBytes += bytes; }, &error))
+    qint64 told = 0;
+    const QString archive = folder(QStringLiteral("archive.zip"));
+    ASSERT_TRUE(transfer::writeZip(archive, files, [&](const QString &, qint64 bytes) { told += bytes; }, &error))
         << error.toStdString();
-    ASSERT_TRUE(transfer::writeZipParallel(folder(QStringLiteral("parallel.zip")), files,
-                                           [&](const QString &, qint64 bytes) { parallelBytes += bytes; }, &error))
-        << error.toStdString();
-    EXPECT_EQ(TestDir::readBytes(folder(QStringLiteral("parallel.zip"))), TestDir::readBytes(folder(QStringLiteral("serial.zip"))));
-    EXPECT_EQ(parallelBytes, serialBytes);
-    EXPECT_EQ(run(QStringLiteral("unzip"), {QStringLiteral("-tq"), folder(QStringLiteral("parallel.zip"))}).exitCode, 0);
+    const QByteArray zipped = TestDir::readBytes(archive);
+    qint64 sizes = 0;
+    qsizetype at = 0;
+    for (const QString &file : std::as_const(files)) {
+        const QByteArray original = TestDir::readBytes(file);
+        sizes += original.size();
+        // The local header: signature, sizes at 18 and 22, the name's and extra field's lengths.
+        ASSERT_EQ(zipped.mid(at, 4), QByteArray("PK\x03\x04", 4));
+        const auto u16 = [&](qsizetype p) { return quint16(quint8(zipped[p]) | quint8(zipped[p + 1]) << 8); };
+        const auto u32 = [&](qsizetype p) { return quint32(u16(p) | quint32(u16(p + 2)) << 16); };
+        EXPECT_EQ(u16(at + 8), 8); // deflate
+        const quint32 packed = u32(at + 18), size = u32(at + 22);
+        const qsizetype data = at + 30 + u16(at + 26) + u16(at + 28);
+        EXPECT_EQ(zipped.mid(at + 30, u16(at + 26)), store::paths::fileNameOf(file).toUtf8());
+        ASSERT_EQ(size, quint32(original.size()));
+        QByteArray inflated(original.size(), '\0');
+        z_stream z {};
+        ASSERT_EQ(inflateInit2(&z, -MAX_WBITS), Z_OK);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zipped.constData() + data));
+        z.avail_in = packed;
+        z.next_out = reinterpret_cast<Bytef *>(inflated.data());
+        z.avail_out = uInt(inflated.size());
+        EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END) << file.toStdString();
+        EXPECT_EQ(z.total_out, uLong(original.size()));
+        inflateEnd(&z);
+        EXPECT_TRUE(inflated == original) << file.toStdString();
+        EXPECT_EQ(u32(at + 14), quint32(crc32(0, reinterpret_cast<const Bytef *>(original.constData()), uInt(original.size()))));
+        at = data + packed;
+    }
+    EXPECT_EQ(told, sizes);
+    EXPECT_EQ(run(QStringLiteral("unzip"), {QStringLiteral("-tq"), archive}).exitCode, 0);
 }
 
 } // namespace

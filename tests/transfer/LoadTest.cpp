@@ -12,6 +12,7 @@
 #include "transfer/LoadNames.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 
 #include "support/Faults.h"
@@ -727,7 +728,12 @@ TEST_F(Refused, ALoadThatRunsOutOfRoomNamesTheCause)
         const FullDiskAfter full(300000);
         EXPECT_FALSE(transfer::transferSourceSet(db, set, options(false, false), progress, questions, &message));
     }
-    EXPECT_TRUE(message.contains(QStringLiteral("-4.dbf\" nelze vytvořit: na disku není dost místa."))) << message.toStdString();
+    // The tables are written side by side: the one that meets the full disk first is named.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("DataNova/0012345678-[2-8]\\.dbf\" nelze vytvořit: na disku není dost "
+                                                  "místa\\."))
+                    .match(message)
+                    .hasMatch())
+        << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral(": \n"))) << message.toStdString();
     db.CloseTables();
     EXPECT_EQ(dataFiles(), before);

@@ -1,3 +1,4 @@
+#include "support/RecordingProgress.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDir.h"
 
@@ -11,6 +12,7 @@
 #include "ui/FolderChooser.h"
 #include "ui/FormRows.h"
 #include "ui/TableModel.h"
+#include "ui/TFormProgres.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -787,3 +789,25 @@ TEST(FormRows, CaptionsLoseTheirDots)
 }
 
 } // namespace
+
+// The late progress window tells the window everything but shows it only once the work has run
+// long enough, and closes it in any case.
+TEST(LateProgress, ShowsTheWindowOnlyWhenTheWorkTakesLong)
+{
+    for (const auto &[after, shows] : {std::pair {60000, 0}, std::pair {0, 1}}) {
+        RecordingProgress window;
+        ui::LateProgress late(window, after);
+        late.setCaption(QStringLiteral("Třídím databázi ..."));
+        late.show();
+        late.setMaximum(9);
+        for (int i = 0; i <= 9; ++i)
+            late.setPosition(i);
+        late.setCaption(QStringLiteral("Hotovo."));
+        EXPECT_EQ(window.showCalls, shows) << after;
+        late.close();
+        EXPECT_FALSE(window.shown);
+        EXPECT_EQ(window.captions, QStringList({QStringLiteral("Třídím databázi ..."), QStringLiteral("Hotovo.")}));
+        EXPECT_EQ(window.maximum, 9);
+        EXPECT_EQ(late.position(), 9);
+    }
+}
