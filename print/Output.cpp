@@ -67,7 +67,8 @@ bool writeFile(QWidget *parent, const QList<Document> &documents, const QString 
 } // namespace
 
 QList<Document> SendDocuments(QWidget *parent, Output how, const QString &title, const QString &pdfName,
-                              const std::function<QList<Document>()> &build, store::Progress *progress)
+                              const std::function<QList<Document>()> &build, store::Progress *progress,
+                              const PdfTexts &texts)
 {
     if (how == Output::Pdf) {
         QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -85,9 +86,8 @@ QList<Document> SendDocuments(QWidget *parent, Output how, const QString &title,
             ui::Dialogs::information(parent, QStringLiteral("Na listu nejsou žádné záznamy k tisku."));
             return built;
         }
-        if (writeFile(parent, built, path, title, QStringLiteral("Ukládám listy do PDF ..."), progress))
-            ui::Dialogs::information(parent, QStringLiteral("Listy byly uloženy do souboru \"%1\".")
-                                                 .arg(QDir::toNativeSeparators(path)));
+        if (writeFile(parent, built, path, title, texts.saving, progress))
+            ui::Dialogs::information(parent, texts.saved.arg(QDir::toNativeSeparators(path)));
         return built;
     }
 

@@ -42,6 +42,8 @@ TFormTisk::TFormTisk(store::Database &db, store::Progress *progress, QWidget *pa
         connect(panel, &ui::MenuPanel::clicked, this, handler);
         return panel;
     };
+    // Made in the order of the screen, the order of Tab: the first column, then the second.
+    ui::MenuPanel *sheetA = entry("Label1", QStringLiteral("LIST A \"Provozovna\""), &TFormTisk::Label1Click);
     auto *b = new QFrame(this);
     b->setObjectName(QStringLiteral("PanelB"));
     b->setAccessibleName(QStringLiteral("LIST B1/B2 \"Zařízení\""));
@@ -54,7 +56,7 @@ TFormTisk::TFormTisk(store::Database &db, store::Progress *progress, QWidget *pa
 
     auto *grid = new QGridLayout;
     grid->setSpacing(8);
-    grid->addWidget(entry("Label1", QStringLiteral("LIST A \"Provozovna\""), &TFormTisk::Label1Click), 0, 0);
+    grid->addWidget(sheetA, 0, 0);
     grid->addWidget(b, 1, 0, 2, 1);
     grid->addWidget(entry("LabelC", QStringLiteral("LIST C1/C2 \"Paliva\""), &TFormTisk::LabelCClick), 3, 0);
     grid->addWidget(entry("Label5", QStringLiteral("LIST D  \"Suroviny,výrobky\""), &TFormTisk::Label5Click), 4, 0);

@@ -143,7 +143,9 @@ void TFormKontrola::print(int how)
 {
     print::SendDocuments(this, print::Output(how), QStringLiteral("Kontrola údajů"), ic + QStringLiteral("_kontrola.pdf"),
                          [this] { return QList<print::Document>{print::FindingsReport(m_result, ic, m_checkedAt)}; },
-                         m_progress);
+                         m_progress,
+                         {.saving = QStringLiteral("Ukládám kontrolu údajů do PDF ..."),
+                          .saved = QStringLiteral("Kontrola údajů byla uložena do souboru \"%1\".")});
 }
 
 void TFormKontrola::layoutColumns()

@@ -1,6 +1,8 @@
 #include "Keys.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace ui::keys {
 
@@ -12,6 +14,34 @@ QKeySequence standard(QKeySequence::StandardKey key, const QKeySequence &otherwi
 {
     const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
     return bindings.isEmpty() ? otherwise : bindings.first();
+}
+
+// While a popup is open (a drop-down's list, an edit's context menu) the keys are the popup's:
+// Esc closes the list and does not also cancel the record's edit under it. On X11 the focus
+// stays in the window under the popup, so Qt asks the control there, not the popup, whether it
+// takes the key before it looks for a window's key.
+class PopupKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Taken, and still delivered: the drop-down's list chooses on Enter's override itself.
+        if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget())
+            event->accept();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void keepKeysInPopups()
+{
+    static PopupKeys *filter = nullptr;
+    if (filter || !qApp)
+        return;
+    filter = new PopupKeys(qApp);
+    qApp->installEventFilter(filter);
 }
 
 } // namespace
@@ -41,6 +71,7 @@ QAction *makeAction(QObject *parent, const QString &text, const QKeySequence &ke
     // Active while its window is; a control of the window that uses the key itself (an open
     // drop-down, a message box) keeps it.
     action->setShortcutContext(Qt::WindowShortcut);
+    keepKeysInPopups();
     return action;
 }
 

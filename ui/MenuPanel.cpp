@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -32,6 +34,20 @@ MenuPanel::MenuPanel(const QString &objectName, const QStringList &lines, QWidge
         label->setFont(f);
         layout->addWidget(label);
     }
+}
+
+void MenuPanel::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The labels draw no background of their own, so the frame shows through around the text.
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = contentsRect().adjusted(2, 2, -2, -2);
+    option.backgroundColor = palette().color(backgroundRole());
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void MenuPanel::mouseReleaseEvent(QMouseEvent *event)

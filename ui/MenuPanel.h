@@ -5,7 +5,8 @@
 namespace ui {
 
 // One entry of a menu (the main menu, the print menu): a panel with one or two lines of caption
-// that reacts to a click anywhere on it, and to Enter or Space when it has the focus. Assistive
+// that reacts to a click anywhere on it, and to Enter or Space when it has the focus, which it
+// shows by the style's focus frame inside its border as a desktop's button does. Assistive
 // technology sees a button named by the caption as it is read ("Tisk" for "T I S K").
 class MenuPanel : public QFrame
 {
@@ -21,6 +22,7 @@ signals:
     void clicked();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };

@@ -207,7 +207,7 @@ TEST_F(Check, TheListIsSavedAsTextAndPrinted)
     // The PDF and the preview of the report document.
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
     EXPECT_EQ(dialogs.previews, QStringList({QStringLiteral("Kontrola údajů")}));
-    EXPECT_EQ(dialogs.messageTexts(), QStringList({QStringLiteral("Listy byly uloženy do souboru \"%1\".")
+    EXPECT_EQ(dialogs.messageTexts(), QStringList({QStringLiteral("Kontrola údajů byla uložena do souboru \"%1\".")
                                                        .arg(QDir::toNativeSeparators(pdf))}));
 }
 

@@ -79,6 +79,27 @@ TEST_F(Shell, TheMainWindowHasAFixedSize)
     EXPECT_EQ(main->FormProgres->position(), 100);
 }
 
+// A keyboard user sees which panel Tab has reached: the panel with the focus is drawn otherwise.
+TEST_F(Shell, ThePanelWithTheFocusShowsIt)
+{
+    useSampleDatabase();
+    startProgram();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    for (ui::MenuPanel *panel : {main->PanelTab[1], main->PanelKontrola}) {
+        SCOPED_TRACE(panel->objectName().toStdString());
+        main->PanelTab[2]->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = panel->grab().toImage();
+        // The style shows the focus once the keys have moved it, as they do here.
+        for (int i = 0; i < 20 && !panel->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(panel->hasFocus());
+        EXPECT_NE(panel->grab().toImage(), unfocused);
+        main->PanelTab[2]->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(panel->grab().toImage(), unfocused);
+    }
+}
+
 // Counts the progress window's appearances.
 class ShowCounter : public QObject
 {

@@ -9,6 +9,7 @@
 #include "print/Painter.h"
 #include "print/TFormTisk.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -370,4 +371,21 @@ TEST_F(TiskMenu, TheMenuOpensThePrintMenuAndKeepsTheChoice)
     QTest::mouseClick(entry, Qt::LeftButton);
     EXPECT_EQ(dialogs.executed, QStringList({"FormTisk", "FormTisk"}));
     EXPECT_TRUE(dialogs.screens.isEmpty());
+}
+
+// The keys go through the menu as it is read: down the first column from "LIST A", then down
+// the second; the window opens with the focus on "LIST A".
+TEST_F(Tisk, TabGoesThroughTheEntriesInScreenOrder)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QStringList order;
+    for (int i = 0; i < 9 && QApplication::focusWidget(); ++i) {
+        order.append(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, QStringList({"Label1", "LabelB1", "LabelB2", "LabelC", "Label5", "Label6", "Label8", "Label4",
+                                  "Label7"}));
+    form->hide();
 }

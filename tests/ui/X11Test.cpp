@@ -14,6 +14,7 @@
 #include "sheets/TFormZarizeni.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
+#include "ui/DBComboBox.h"
 #include "ui/DBLookupComboBox.h"
 #include "ui/DBNavigator.h"
 #include "ui/TableModel.h"
@@ -21,6 +22,7 @@
 #include "store/SheetChecks.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QTimer>
 #include <QGuiApplication>
@@ -369,6 +371,45 @@ TEST_F(X11, AClickThatWouldLeaveARefusedYearSavesNothing)
     QTest::mouseClick(main->PanelTab[6], Qt::LeftButton);
     t.first();
     EXPECT_EQ(t.value(u"RokDoProv"), QString());
+}
+
+} // namespace
+
+namespace {
+
+// Esc in an open drop-down closes the list and nothing more: the edit of the record stays, as
+// the user pressed the key only to close what was opened.
+TEST_F(X11, EscInAnOpenDropDownClosesItAndKeepsTheEdit)
+{
+    onScreen<sheets::TFormZarizeni>(3, [](sheets::TFormZarizeni *s) {
+        QTest::mouseClick(s->navigator()->button(ui::DBNavigator::Insert), Qt::LeftButton);
+        expectReadableAndChoose(s->DBLookupComboBox1, 0);
+        expectReadableAndChoose(s->DBLookupComboBox43, 0); // a combustion device, with row 37a
+        ASSERT_TRUE(s->Dbf1->isEditing());
+        ASSERT_TRUE(s->DBComboBoxPSELCP->isVisible());
+        for (ui::DBEdit *number : {s->DBEdit3, s->DBEdit4}) {
+            number->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(number, QStringLiteral("001"));
+        }
+        for (QComboBox *box : {static_cast<QComboBox *>(s->DBComboBoxPSELCP),
+                               static_cast<QComboBox *>(s->DBLookupComboBox43)}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            s->scrollArea()->ensureWidgetVisible(box);
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+            box->window()->activateWindow();
+            QTest::qWaitForWindowActive(box->window());
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            QWidget *popup = box->view()->window();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+            // Where the X server sends the key: to the window that has its focus.
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            QTest::qWait(100);
+            EXPECT_FALSE(popup->isVisible());
+            EXPECT_TRUE(s->Dbf1->isEditing());
+            EXPECT_EQ(s->Dbf1->value(u"IdfProv"), QStringLiteral("123456781"));
+        }
+    });
 }
 
 } // namespace
