@@ -75,8 +75,12 @@ ui::BuiltRow PollutantSheet::addPollutantCode(ui::ScreenRows &slot, const ui::Fi
     QFont italic = LabelNazevZL->font();
     italic.setItalic(true);
     LabelNazevZL->setFont(italic);
-    LabelNazevZL->setMinimumWidth(100); // a long name is cut where the screen is narrow
-    slot.rows().addRow(QString(), {LabelNazevZL});
+    // A long name goes on to a second line where the screen is narrow, never cut: the user
+    // checks by it that the code is the pollutant meant.
+    LabelNazevZL->setWordWrap(true);
+    LabelNazevZL->setMinimumWidth(100);
+    const ui::FormRows::Row nameRow = slot.rows().addRow(QString(), {LabelNazevZL});
+    nameRow.box->setStretchFactor(LabelNazevZL, 1); // the whole width of the row before it wraps
     connect(BitBtn2, &QPushButton::clicked, this, &PollutantSheet::BitBtn2Click);
     return code;
 }

@@ -255,6 +255,13 @@ TEST_F(VyduchEmise, ThePollutantsNameFollowsItsCode)
         gui::choose(s->DBLookupComboBox11, QStringLiteral("0002"));
         EXPECT_EQ(s->Dbf1->value(u"KodZL2"), QStringLiteral("0002"));
         EXPECT_EQ(s->LabelNazevZL->text(), QStringLiteral("Oxid siřičitý (oxidy síry vyjádřené jako SO2)"));
+        // On a narrow screen the whole name is still shown, on a second line.
+        s->resize(760, s->height());
+        QCoreApplication::processEvents();
+        QLabel *name = s->LabelNazevZL;
+        EXPECT_TRUE(name->wordWrap() ? name->heightForWidth(name->width()) <= name->height()
+                                     : name->sizeHint().width() <= name->width())
+            << name->width() << " " << name->height();
         gui::click(s->SpeedButton1); // an empty slot
         EXPECT_EQ(s->LabelNazevZL->text(), QString());
     });
