@@ -221,6 +221,39 @@ TEST_F(X11, WindowTitlesAreTheCaptionsAlone)
     });
 }
 
+// The decorations and functions the window asks of the window manager (_MOTIF_WM_HINTS: flags,
+// functions, decorations).
+QList<quint32> motifHints(QWidget *window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QStringLiteral("_MOTIF_WM_HINTS")});
+    if (!xprop.waitForFinished(5000))
+        return {};
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    const qsizetype equals = out.indexOf(u'=');
+    QList<quint32> values;
+    if (equals < 0)
+        return values;
+    for (const QString &v : out.mid(equals + 1).split(u','))
+        values.append(v.trimmed().toUInt(nullptr, 0));
+    return values;
+}
+
+TEST_F(X11, TheMainWindowOffersNoMaximizing)
+{
+    QTest::qWait(100);
+    const QList<quint32> hints = motifHints(main.get());
+    ASSERT_GE(hints.size(), 3) << "no _MOTIF_WM_HINTS";
+    const quint32 functionsGiven = 1u << 0, decorationsGiven = 1u << 1;
+    const quint32 maximizeFunction = 1u << 4, maximizeDecoration = 1u << 6, minimizeDecoration = 1u << 5;
+    ASSERT_TRUE(hints[0] & functionsGiven);
+    ASSERT_TRUE(hints[0] & decorationsGiven);
+    EXPECT_FALSE(hints[1] & maximizeFunction);
+    EXPECT_FALSE(hints[2] & maximizeDecoration);
+    EXPECT_TRUE(hints[2] & minimizeDecoration);
+}
+
 class Frames : public X11
 {
 protected:
