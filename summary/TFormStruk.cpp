@@ -9,7 +9,9 @@
 #include "ui/WindowPlace.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -32,13 +35,39 @@ namespace {
 // The tree of the structure, which opens its lines to a depth all at once and lays itself out
 // once after them: the view's own expandToDepth lays out the rows below each line it opens, one
 // line after the other, which over a million lines takes half a minute.
+// Remembers the size of each line it has measured: the view asks for the widths of a thousand
+// lines near the top whenever it lays the tree out (the column is as wide as they need), and the
+// texts of the lines do not change while they are shown.
+class StructureDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto key = index.internalId();
+        if (const auto found = m_sizes.constFind(key); found != m_sizes.cend())
+            return *found;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        m_sizes.insert(key, size);
+        return size;
+    }
+    // For other lines, or another font or style.
+    void forget() { m_sizes.clear(); }
+
+private:
+    mutable QHash<quintptr, QSize> m_sizes;
+};
+
 class StructureTree : public QTreeView
 {
 public:
     explicit StructureTree(QWidget *parent)
         : QTreeView(parent)
         , m_model(new StructureModel(this))
+        , m_delegate(new StructureDelegate(this))
     {
+        setItemDelegate(m_delegate);
         setModel(m_model);
         // Lines opened and closed by hand (a click, a key) are noted as they go.
         connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) { note(index, true); });
@@ -83,8 +112,17 @@ public:
 
     void reset() override
     {
+        m_delegate->forget();
         QTreeView::reset();
         m_open.assign(m_model->branches().size(), 0);
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_delegate->forget();
+        QTreeView::changeEvent(event);
     }
 
 private:
@@ -96,6 +134,7 @@ private:
     }
 
     StructureModel *m_model;
+    StructureDelegate *m_delegate;
     std::vector<char> m_open; // of each branch of the model, whether the view has it open
 };
 
