@@ -34,7 +34,7 @@ void TFormMain::Label9Click()
         ui::Dialogs::error(this, error);
         return;
     }
-    FormStruk->setLines(lines);
+    FormStruk->setLines(std::move(lines));
     ui::Dialogs::exec(FormStruk);
     summary::RemoveStructure(*FormStruk->Dbf1);
 }

@@ -1,5 +1,6 @@
 #include "TFormStruk.h"
 
+#include "StructureModel.h"
 #include "Summary.h"
 
 #include "store/DbfTable.h"
@@ -8,24 +9,141 @@
 #include "ui/WindowPlace.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTreeWidget>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <thread>
+
 namespace summary {
+
+namespace {
+
+// The tree of the structure, which opens its lines to a depth all at once and lays itself out
+// once after them: the view's own expandToDepth lays out the rows below each line it opens, one
+// line after the other, which over a million lines takes half a minute.
+// Remembers the size of each line it has measured: the view asks for the widths of a thousand
+// lines near the top whenever it lays the tree out (the column is as wide as they need), and the
+// texts of the lines do not change while they are shown.
+class StructureDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto key = index.internalId();
+        if (const auto found = m_sizes.constFind(key); found != m_sizes.cend())
+            return *found;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        m_sizes.insert(key, size);
+        return size;
+    }
+    // For other lines, or another font or style.
+    void forget() { m_sizes.clear(); }
+
+private:
+    mutable QHash<quintptr, QSize> m_sizes;
+};
+
+class StructureTree : public QTreeView
+{
+public:
+    explicit StructureTree(QWidget *parent)
+        : QTreeView(parent)
+        , m_model(new StructureModel(this))
+        , m_delegate(new StructureDelegate(this))
+    {
+        setItemDelegate(m_delegate);
+        setModel(m_model);
+        // Lines opened and closed by hand (a click, a key) are noted as they go.
+        connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) { note(index, true); });
+        connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &index) { note(index, false); });
+    }
+
+    StructureModel *structureModel() const { return m_model; }
+
+    // Each line of a depth up to the given one opened, each deeper one closed; -1 closes all.
+    void openToDepth(int depth)
+    {
+        const QSignalBlocker quiet(this);
+        const std::vector<int> &branches = m_model->branches();
+        const std::vector<quint8> &depths = m_model->branchDepths();
+        if (m_model->deepestBranch() <= depth) {
+            // Every line that has lines under it opens: the view does it in one layout.
+            if (std::find(m_open.cbegin(), m_open.cend(), 0) != m_open.cend()) {
+                expandAll();
+                std::fill(m_open.begin(), m_open.end(), 1);
+            }
+            return;
+        }
+        // With a layout pending, opening and closing a line only note it. The lines go in their
+        // order, in which the view's notes of them lie in the model's list of them.
+        bool pending = false;
+        for (std::size_t b = 0; b < branches.size(); ++b) {
+            const char open = depths[b] <= depth;
+            if (m_open[b] == open)
+                continue;
+            if (!pending) {
+                scheduleDelayedItemsLayout();
+                pending = true;
+            }
+            const QModelIndex index = m_model->indexOfLine(branches[b]);
+            if (open)
+                expand(index);
+            else
+                collapse(index);
+            m_open[b] = open;
+        }
+    }
+
+    void reset() override
+    {
+        m_delegate->forget();
+        QTreeView::reset();
+        m_open.assign(m_model->branches().size(), 0);
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_delegate->forget();
+        QTreeView::changeEvent(event);
+    }
+
+private:
+    void note(const QModelIndex &index, bool open)
+    {
+        const int b = m_model->branchOf(m_model->lineOf(index));
+        if (b >= 0)
+            m_open[std::size_t(b)] = open;
+    }
+
+    StructureModel *m_model;
+    StructureDelegate *m_delegate;
+    std::vector<char> m_open; // of each branch of the model, whether the view has it open
+};
+
+} // namespace
 
 TFormStruk::TFormStruk(QWidget *parent)
     : QDialog(parent)
     , Dbf1(new store::DbfTable(this))
-    , TreeView1(new QTreeWidget(this))
+    , TreeView1(new StructureTree(this))
     , RadioGroup1(new QGroupBox(QStringLiteral(" Zobrazit úroveň "), this))
     , RadioItem {new QRadioButton(QStringLiteral("Provozovatele"), RadioGroup1),
                  new QRadioButton(QStringLiteral("Provozovny"), RadioGroup1),
@@ -35,6 +153,7 @@ TFormStruk::TFormStruk(QWidget *parent)
     , SpinEdit1(new QSpinBox(this))
     , BitBtn1(new QPushButton(QStringLiteral("Uložit"), this))
     , BitBtn2(new QPushButton(QStringLiteral("&Zavřít"), this))
+    , m_model(static_cast<StructureTree *>(TreeView1)->structureModel())
 {
     setObjectName(QStringLiteral("FormStruk"));
     setWindowTitle(QStringLiteral("Struktura provozovatele"));
@@ -47,7 +166,6 @@ TFormStruk::TFormStruk(QWidget *parent)
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
 
     TreeView1->setHeaderHidden(true);
-    TreeView1->setColumnCount(1);
     TreeView1->setUniformRowHeights(true);
     TreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     TreeView1->header()->setStretchLastSection(false);
@@ -88,7 +206,11 @@ TFormStruk::TFormStruk(QWidget *parent)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TFormStruk::~TFormStruk() = default;
+TFormStruk::~TFormStruk()
+{
+    if (m_release.joinable())
+        m_release.join();
+}
 
 void TFormStruk::showEvent(QShowEvent *event)
 {
@@ -98,22 +220,18 @@ void TFormStruk::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TFormStruk::setLines(const QList<StructureLine> &lines)
+void TFormStruk::setLines(QList<StructureLine> lines)
 {
-    m_lines = lines;
-    TreeView1->clear();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(lines.size());
-    QList<QTreeWidgetItem *> topLevel;
-    for (const StructureLine &line : lines) {
-        auto *item = new QTreeWidgetItem(QStringList(line.text));
-        if (line.parent >= 0)
-            items.at(line.parent)->addChild(item);
-        else
-            topLevel.append(item);
-        items.append(item);
-    }
-    TreeView1->addTopLevelItems(topLevel);
+    m_model->setLines(std::move(lines));
+}
+
+void TFormStruk::done(int result)
+{
+    QDialog::done(result);
+    // A million lines take a while to free, and nobody waits for them: a thread of their own.
+    if (m_release.joinable())
+        m_release.join();
+    m_release = std::thread([lines = m_model->takeLines()]() mutable { lines = {}; });
 }
 
 int TFormStruk::itemIndex() const
@@ -138,10 +256,9 @@ void TFormStruk::SpinEdit1Change(int value)
 {
     if (value >= 1 && value <= 4)
         RadioItem[value - 1]->setChecked(true);
-    // 1 shows the operator only; v opens every line down to depth v - 2.
-    TreeView1->collapseAll();
-    if (value >= 2)
-        TreeView1->expandToDepth(value - 2);
+    // 1 closes every line; v from 2 opens each line of depth up to v - 2 and closes each deeper
+    // one, whatever was opened by hand before.
+    static_cast<StructureTree *>(TreeView1)->openToDepth(value - 2);
     TreeView1->setFocus();
 }
 
@@ -152,7 +269,7 @@ void TFormStruk::BitBtn1Click()
     if (path.isEmpty())
         return;
     QString error;
-    if (!writeTextFile(path, StructureText(m_lines), &error))
+    if (!writeTextFile(path, StructureText(m_model->lines()), &error))
         ui::Dialogs::error(this, error);
 }
 

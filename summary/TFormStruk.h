@@ -4,18 +4,22 @@
 
 #include <QDialog>
 
+#include <thread>
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTreeWidget;
+class QTreeView;
 
 namespace store {
 class DbfTable;
 }
 
 namespace summary {
+
+class StructureModel;
 
 // "Struktura provozovatele": the operator's structure as a tree that opens to a chosen depth,
 // chosen in the radio group or the spin edit (the two follow each other), and is saved as text
@@ -30,10 +34,10 @@ public:
     ~TFormStruk() override;
 
     // Fills the tree with the lines, all of them collapsed.
-    void setLines(const QList<StructureLine> &lines);
+    void setLines(QList<StructureLine> lines);
 
     store::DbfTable *Dbf1; // the work table, Struktura.dbf
-    QTreeWidget *TreeView1;
+    QTreeView *TreeView1;  // over the lines of the structure (StructureModel)
     QGroupBox *RadioGroup1;
     QRadioButton *RadioItem[4]; // "Provozovatele", "Provozovny", "Zařízení", "Paliv a surovin"
     QLabel *Label1;             // "  Číslo úrovně :"
@@ -48,11 +52,15 @@ public:
     void SpinEdit1Change(int value);
     void BitBtn1Click();
 
+    // Closes the window and lets its lines go: they are built anew for each opening.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QList<StructureLine> m_lines;
+    StructureModel *m_model;
+    std::thread m_release; // frees the lines of the window closed last
 };
 
 } // namespace summary

@@ -11,13 +11,14 @@
 #include "store/Codepage.h"
 #include "ui/TFormProgres.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -42,18 +43,29 @@ protected:
     }
     QString data(const QString &name) const { return dir.file(QStringLiteral("Data/") + name); }
 
-    // The lines of the tree that show: the top line and the lines under open ones.
-    static QStringList shownLines(QTreeWidget *tree)
+    // The lines that the depth chosen shows by itself: those under a line of depth up to the
+    // depth less two, and the top ones.
+    static QStringList linesOfDepth(const QAbstractItemModel *model, int depth)
+    {
+        QStringList lines;
+        const std::function<void(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int d) {
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                const QModelIndex line = model->index(row, 0, parent);
+                lines.append(line.data().toString());
+                if (d <= depth - 2)
+                    walk(line, d + 1);
+            }
+        };
+        walk(QModelIndex(), 0);
+        return lines;
+    }
+
+    // The lines of the tree that show, top down as the view lays them out.
+    static QStringList shownLines(QTreeView *tree)
     {
         QStringList shown;
-        std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *item) {
-            shown.append(item->text(0));
-            if (item->isExpanded())
-                for (int i = 0; i < item->childCount(); ++i)
-                    walk(item->child(i));
-        };
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            walk(tree->topLevelItem(i));
+        for (QModelIndex i = tree->model()->index(0, 0); i.isValid(); i = tree->indexBelow(i))
+            shown.append(i.data().toString());
         return shown;
     }
 };
@@ -185,6 +197,147 @@ TEST_F(SummaryWindows, TheStructureOpensToTheChosenDepthAndIsSaved)
     EXPECT_EQ(TestDir::readBytes(saved), store::codepage::toCp1250(root + "\r\n\t" + place + "\r\n\t\t" + boiler
                                                                     + "\r\n\t\t\t" + gas + "\r\n"));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("TEMP/Struktura.dbf"))));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// Each depth opens and closes each line by itself, whatever the user opened or closed by hand
+// before: a line left open inside a line closed by hand is closed by a depth that closes its
+// depth, and shows closed when its parent is opened again. Driven by the mouse and the keys.
+TEST_F(SummaryWindows, EachDepthOpensAndClosesEveryLineWhateverWasOpenedByHand)
+{
+    const QString kOther = QStringLiteral("724810021");
+    writeOperatorSheet(kIC, 2, {{{QStringLiteral("IDF"), kIdf}, {QStringLiteral("Nazev"), QStringLiteral("Teplárna")}},
+                                {{QStringLiteral("IDF"), kOther}, {QStringLiteral("Nazev"), QStringLiteral("Slévárna")}}});
+    const auto device = [](const QString &idf, const char *number, const char *type) {
+        return Fields {{QStringLiteral("IdfProv"), idf}, {QStringLiteral("CisZar29"), QString::fromLatin1(number)},
+                       {QStringLiteral("TypOzn"), QString::fromUtf8(type)}};
+    };
+    writeOperatorSheet(kIC, 3, {device(kIdf, "001", "Kotel"), device(kIdf, "002", "Sušárna"), device(kOther, "001", "Pec")});
+    const auto gas = [](const QString &idf) {
+        return Fields {{QStringLiteral("IdfProv"), idf}, {QStringLiteral("CisZarX1"), QStringLiteral("001")},
+                       {QStringLiteral("CisZ29_1"), QStringLiteral("001")}, {QStringLiteral("DruhPal"), QStringLiteral("301")}};
+    };
+    writeOperatorSheet(kIC, 4, {gas(kIdf), gas(kOther)});
+    writeOperatorSheet(kIC, 6, {{{QStringLiteral("IdfProv"), kIdf}, {QStringLiteral("CisOdl"), QStringLiteral("001")},
+                                 {QStringLiteral("VyrTypVel"), QStringLiteral("Elektrofiltr")}}});
+    startProgram();
+
+    const QString root = QStringLiteral("A/1 : 0000000777 - A/2 : Teplo a.s.");
+    const QString heat = QStringLiteral("A/8 : 724810011 - A/9 : Teplárna");
+    const QString filter = QStringLiteral("E/43 : O_001 - E/69 : Elektrofiltr");
+    const QString boiler = QStringLiteral("B/29 : Z_001 - B/36 : Kotel");
+    const QString fuel = QStringLiteral("C/52 : 301 - ZP Zemní plyn");
+    const QString dryer = QStringLiteral("B/29 : Z_002 - B/36 : Sušárna");
+    const QString foundry = QStringLiteral("A/8 : 724810021 - A/9 : Slévárna");
+    const QString furnace = QStringLiteral("B/29 : Z_001 - B/36 : Pec");
+    const QStringList all = {root, heat, filter, boiler, fuel, dryer, foundry, furnace, fuel};
+
+    const QString saved = dir.file(QStringLiteral("struktura.txt"));
+    dialogs.fileAnswers = {saved};
+    dialogs.screens = {drive<summary::TFormStruk>([&](summary::TFormStruk *w) {
+        QTreeView *tree = w->TreeView1;
+        // The line of this text among those shown, clicked on.
+        const auto click = [&](const QString &text) {
+            for (QModelIndex i = tree->model()->index(0, 0); i.isValid(); i = tree->indexBelow(i)) {
+                if (i.data().toString() == text) {
+                    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(i).center());
+                    ASSERT_EQ(tree->currentIndex(), i);
+                    return;
+                }
+            }
+            FAIL() << "not shown: " << text.toStdString();
+        };
+        const auto key = [&](Qt::Key k) { QTest::keyClick(tree, k); };
+        // The depth chosen in the radio group, or stepped to in the spin edit by its keys.
+        const auto radio = [&](int depth) { QTest::mouseClick(w->RadioItem[depth - 1], Qt::LeftButton); };
+        const auto spin = [&](Qt::Key k) {
+            focusTo(w->SpinEdit1);
+            QTest::keyClick(w->SpinEdit1, k);
+        };
+        const struct
+        {
+            const char *step;
+            std::function<void()> act;
+            int depth; // chosen by the step, 0 where the step is by hand
+            QStringList shown;
+        } steps[] = {
+            {"depth 4", [&] { radio(4); }, 4, all},
+            {"the first establishment closed by its arrow key", [&] { click(heat); key(Qt::Key_Left); }, 0,
+             {root, heat, foundry, furnace, fuel}},
+            {"depth 3 by the spin's key", [&] { spin(Qt::Key_Down); }, 3,
+             {root, heat, filter, boiler, dryer, foundry, furnace}},
+            {"the boiler opened by +", [&] { click(boiler); key(Qt::Key_Plus); }, 0,
+             {root, heat, filter, boiler, fuel, dryer, foundry, furnace}},
+            {"depth 2", [&] { radio(2); }, 2, {root, heat, foundry}},
+            {"the first establishment opened by its arrow key", [&] { click(heat); key(Qt::Key_Right); }, 0,
+             {root, heat, filter, boiler, dryer, foundry}},
+            {"the boiler opened, the operator's line closed by -", [&] {
+                 click(boiler);
+                 key(Qt::Key_Plus);
+                 key(Qt::Key_Home);
+                 key(Qt::Key_Minus);
+             }, 0, {root}},
+            {"the operator's line opened again by +", [&] { key(Qt::Key_Plus); }, 0,
+             {root, heat, filter, boiler, fuel, dryer, foundry}},
+            {"depth 1", [&] { radio(1); }, 1, {root}},
+            {"the operator's line and the first establishment opened", [&] {
+                 click(root);
+                 key(Qt::Key_Plus);
+                 key(Qt::Key_Down);
+                 key(Qt::Key_Plus);
+             }, 0, {root, heat, filter, boiler, dryer, foundry}},
+            {"depth 1 again, its item clicked once more", [&] { radio(1); }, 1, {root}},
+            {"depth 3 from 1", [&] { radio(3); }, 3, {root, heat, filter, boiler, dryer, foundry, furnace}},
+            {"depth 4 by the spin's key", [&] { spin(Qt::Key_Up); }, 4, all},
+            {"the last line by End, the one above by Up, the second establishment closed", [&] {
+                 focusTo(tree);
+                 key(Qt::Key_End);
+                 ASSERT_EQ(tree->currentIndex().data().toString(), fuel);
+                 key(Qt::Key_Up);
+                 key(Qt::Key_Left);
+                 ASSERT_EQ(tree->currentIndex().data().toString(), furnace);
+                 key(Qt::Key_Left);
+                 key(Qt::Key_Left);
+             }, 0, {root, heat, filter, boiler, fuel, dryer, foundry}},
+        };
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.step);
+            step.act();
+            EXPECT_EQ(shownLines(tree), step.shown);
+            if (step.depth > 0) {
+                EXPECT_EQ(w->SpinEdit1->value(), step.depth);
+                EXPECT_EQ(w->itemIndex(), step.depth - 1);
+                EXPECT_EQ(shownLines(tree), linesOfDepth(tree->model(), step.depth));
+                EXPECT_TRUE(tree->hasFocus());
+            }
+        }
+
+        // The lines shown are read as the items of a tree named after the window (after the
+        // hidden header's cell).
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(tree);
+        ASSERT_NE(access, nullptr);
+        EXPECT_EQ(access->role(), QAccessible::Tree);
+        EXPECT_EQ(access->text(QAccessible::Name), QStringLiteral("Struktura provozovatele"));
+        QStringList read;
+        for (int c = 0; c < access->childCount(); ++c) {
+            if (access->child(c)->role() == QAccessible::TreeItem)
+                read.append(access->child(c)->text(QAccessible::Name));
+        }
+        EXPECT_EQ(read, shownLines(tree));
+
+        // The whole tree is saved, open and closed lines alike; a cancelled dialog writes nothing.
+        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+    })};
+    QTest::mouseClick(main->Panel1, Qt::LeftButton);
+
+    EXPECT_EQ(dialogs.executed, QStringList({"FormStruk"}));
+    EXPECT_EQ(dialogs.dialogTitles, QStringList({"Zadej název souboru", "Zadej název souboru"}));
+    const int depths[] = {0, 1, 2, 2, 3, 2, 1, 2, 3};
+    QString text;
+    for (int i = 0; i < all.size(); ++i)
+        text += QString(depths[i], u'\t') + all.at(i) + QStringLiteral("\r\n");
+    EXPECT_EQ(TestDir::readBytes(saved), store::codepage::toCp1250(text));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
