@@ -21,7 +21,6 @@
 #include "transfer/Load.h"
 #include "transfer/Questions.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -229,15 +228,3 @@ void BM_CopyCommandLine(benchmark::State &state)
 BENCHMARK(BM_CopyCommandLine)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    app::prepareApplication(application);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

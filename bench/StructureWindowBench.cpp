@@ -13,7 +13,6 @@
 
 #include "LargeDatabase.h"
 
-#include "app/Program.h"
 #include "store/CodeLists.h"
 #include "store/Database.h"
 #include "store/DbfTable.h"
@@ -21,7 +20,6 @@
 #include "summary/TFormStruk.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -239,15 +237,3 @@ BENCHMARK(BM_ChooseDepth)
     ->Iterations(1);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    app::prepareApplication(application);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
