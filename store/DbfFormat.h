@@ -42,7 +42,7 @@ inline quint64 bytesAboveBlank(quint64 word)
 {
     // Below 0x80 a byte plus 0x5F reaches the high bit exactly when it is above 0x20, never
     // carrying into the next byte; a byte from 0x80 has the high bit already.
-    return ((word & 0x7F7F7F7F7F7F7F7Full) + 0x5F5F5F5F5F5F5F5Full | word) & 0x8080808080808080ull;
+    return (((word & 0x7F7F7F7F7F7F7F7Full) + 0x5F5F5F5F5F5F5F5Full) | word) & 0x8080808080808080ull;
 }
 
 // A field's bytes without the blanks (and other control bytes) at both ends, not copied. Eight

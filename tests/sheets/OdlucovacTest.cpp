@@ -70,8 +70,9 @@ TEST_F(Odlucovac, EfficiencyIsCheckedAsItIsTyped)
                 gui::type(e, QString::fromLatin1(c.typed));
                 EXPECT_EQ(e->text(), QString::fromLatin1(c.shown));
                 EXPECT_EQ(dialogs.messageTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-                if (!c.message.isEmpty())
+                if (!c.message.isEmpty()) {
                     EXPECT_EQ(dialogs.messages.value(0).icon, ui::MsgIcon::Error);
+                }
                 EXPECT_EQ(dialogs.beeps, c.beeps);
                 EXPECT_EQ(s->focusWidget(), e);
             }

@@ -279,21 +279,6 @@ QStringList FileLog::marksBefore(int point) const
     return marks;
 }
 
-QList<FileLog::State> FileLog::killStates() const
-{
-    QList<State> states;
-    QSet<QByteArray> seen;
-    const std::vector<bool> all(std::size_t(m_ops.size()), true);
-    for (int p = 0; p <= m_ops.size(); ++p) {
-        State s {p, marksBefore(p), apply(all, p)};
-        if (!seen.contains(hashOf(s.tree, s.marks))) {
-            seen.insert(hashOf(s.tree, s.marks));
-            states.append(std::move(s));
-        }
-    }
-    return states;
-}
-
 QList<FileLog::State> FileLog::powerCutStates() const
 {
     QList<State> states;

@@ -66,8 +66,6 @@ public:
     // replayed, and a test that replays should find none.
     int foreignFiles = 0;
 
-    // The states after each step with everything kept (kills), without repeats.
-    QList<State> killStates() const;
     // The states a power cut can leave at each step, without repeats.
     QList<State> powerCutStates() const;
 

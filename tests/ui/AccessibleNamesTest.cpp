@@ -66,8 +66,9 @@ QSet<QObject *> inTree(QWidget *window)
         seen.insert(iface->object());
         for (int i = 0; i < iface->childCount(); ++i) {
             QAccessibleInterface *child = iface->child(i);
-            if (child && qobject_cast<QComboBox *>(iface->object())) // our drop-downs' children
+            if (child && qobject_cast<QComboBox *>(iface->object())) { // our drop-downs' children
                 EXPECT_EQ(iface->indexOfChild(child), i) << described(qobject_cast<QWidget *>(iface->object()));
+            }
             walk(child, depth + 1);
         }
     };
@@ -118,9 +119,10 @@ void expectNamedByCaptions(QWidget *window)
                                                                << nameOf(label->buddy()).toStdString() << ", caption "
                                                                << caption.toStdString();
         for (QWidget *w : ui::FormRows::rowControls(label)) {
-            if (controls.contains(w))
+            if (controls.contains(w)) {
                 EXPECT_TRUE(namedBy(nameOf(w), caption)) << described(w) << " named " << nameOf(w).toStdString()
                                                          << ", caption " << caption.toStdString();
+            }
         }
     }
     // A name that repeats belongs to one row (a code, its drop-down and its "...").

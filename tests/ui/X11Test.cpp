@@ -49,7 +49,8 @@ bool windowManagerRuns()
 // The window's frame as the window manager has put it, once it has told where.
 QRect frameOnScreen(QWidget *window)
 {
-    QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }, 2000);
+    // A manager that draws no frame never tells: the geometry is then taken as it stands.
+    (void)QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }, 2000);
     QTest::qWait(100);
     return window->frameGeometry();
 }
@@ -83,10 +84,10 @@ protected:
 QWidget *dropDown(ui::DBLookupComboBox *box)
 {
     box->window()->activateWindow();
-    QTest::qWaitForWindowActive(box->window());
+    (void)QTest::qWaitForWindowActive(box->window());
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     QWidget *popup = box->view()->window();
-    QTest::qWaitForWindowExposed(popup);
+    (void)QTest::qWaitForWindowExposed(popup);
     // The box takes no release for a double-click's time after it dropped down.
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
     return popup;
@@ -106,8 +107,9 @@ void expectReadableAndChoose(ui::DBLookupComboBox *box, int row)
     EXPECT_GE(rowHeight, box->fontMetrics().height());
     // All its rows, unless the screen is too small for them: then it fills its side of the box.
     const QRect area = box->screen()->availableGeometry();
-    if (popup->geometry().bottom() < area.bottom() && popup->geometry().top() > area.top())
+    if (popup->geometry().bottom() < area.bottom() && popup->geometry().top() > area.top()) {
         EXPECT_GE(view->viewport()->height(), rows * rowHeight);
+    }
     EXPECT_LT(view->viewport()->height(), (rows + 2) * rowHeight);
     int shown = 0;
     for (int c = 0; c < box->model()->columnCount(); ++c) {
@@ -430,7 +432,7 @@ TEST_F(X11, EscInAnOpenDropDownClosesItAndKeepsTheEdit)
             s->scrollArea()->ensureWidgetVisible(box);
             QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
             box->window()->activateWindow();
-            QTest::qWaitForWindowActive(box->window());
+            (void)QTest::qWaitForWindowActive(box->window());
             QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
             QWidget *popup = box->view()->window();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
